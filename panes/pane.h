@@ -1,0 +1,29 @@
+#pragma once
+// What one pane knows about what it shows, and the drive list both panes share.
+// Lists are numbered from 1 as the screen counts them: entry k is element k - 1.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace morvante {
+
+struct Pane {
+  std::string path;  // C:\ at a root, C:\ICONS\OLD below it
+  std::vector<std::string> dirNames;
+  int16_t dirCount = 0;
+  int16_t dirScroll = 0;  // 0 or a multiple of 14
+  std::vector<std::string> iconNames;
+  std::vector<int32_t> iconSizes;
+  int16_t iconCount = 0;
+  int16_t iconPage = 0;  // 0 or a multiple of 32
+  int16_t noIcons = 0;
+  int16_t driveScroll = 0;  // 0, 7, 14 or 21
+  int16_t pickedDrive = 0;
+};
+
+struct DriveList {
+  std::vector<std::string> driveLetters;  // one-letter texts, A to Z order
+  int16_t driveCount = 0;
+};
+
+}  // namespace morvante

@@ -1,0 +1,84 @@
+#pragma once
+// The display adapter: a 640 x 480 framebuffer of palette indices and the 16 DAC
+// registers that turn an index into a colour.
+//   Mode 12h: 640 x 480, 16 colours. Setting it clears the screen to colour 0 and loads
+//             the standard VGA default 16-colour palette.
+//   Mode 13h: set only for an instant, to reset; the framebuffer is left alone.
+//   Mode 0:   text. What shows is black; the last graphics screen is kept for screenshots.
+// DAC ports: 3C8h takes the write index; then three writes to 3C9h give red, green and
+// blue (6 bits each) and the index moves on by one. 3C7h sets a read index, 3C9h reads.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "pc/ports.h"
+
+namespace pc {
+
+using DacEntry = std::array<uint8_t, 3>;  // red, green, blue, 0..63
+using DacTable = std::array<DacEntry, 16>;
+
+// The mouse pointer as the display composites it over the screen; never written
+// into the framebuffer.
+struct PointerImage {
+  bool visible = false;
+  int x = 0;
+  int y = 0;
+  int hot_x = 0;
+  int hot_y = 0;
+  std::array<uint16_t, 16> screen_mask{};
+  std::array<uint16_t, 16> pointer_mask{};
+};
+
+// The standard VGA default palette of the 16-colour modes, 6-bit.
+extern const DacTable kDefaultPalette;
+
+// 6-bit DAC value to 8-bit: (v * 255 + 31) / 63.
+inline uint8_t DacTo8(uint8_t v) { return static_cast<uint8_t>((v * 255 + 31) / 63); }
+
+class Display : public PortDevice {
+ public:
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 480;
+
+  Display();
+
+  void SetMode(uint8_t mode);
+  uint8_t mode() const { return mode_; }
+
+  // Clipped to the screen; colours are taken modulo 16.
+  uint8_t Pixel(int x, int y) const;
+  void SetPixel(int x, int y, uint8_t colour);
+  // The filled rectangle between two corners (in any order), clipped.
+  void FillRect(int x1, int y1, int x2, int y2, uint8_t colour);
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+
+  const DacTable& dac() const { return dac_; }
+  void SetDac(int index, uint8_t r, uint8_t g, uint8_t b);
+
+  uint8_t In(uint16_t port) override;
+  void Out(uint16_t port, uint8_t value) override;
+
+  // Moves on whenever what shows may have changed.
+  uint64_t version() const { return version_; }
+
+  // What shows, as 640 * 480 * 3 bytes of RGB, with the pointer on top. In text mode,
+  // the last graphics screen (without the pointer) when there was one, else black.
+  void Compose(uint8_t* rgb, const PointerImage& pointer) const;
+
+ private:
+  uint8_t mode_ = 0x03;
+  std::vector<uint8_t> pixels_;
+  DacTable dac_{};
+  uint8_t write_index_ = 0;
+  uint8_t read_index_ = 0;
+  int write_component_ = 0;
+  int read_component_ = 0;
+  DacEntry pending_{};
+  uint64_t version_ = 1;
+  bool have_last_graphics_ = false;
+  std::vector<uint8_t> last_pixels_;
+  DacTable last_dac_{};
+};
+
+}  // namespace pc

@@ -1,0 +1,69 @@
+#pragma once
+// The one interface through which the virtual PC meets its host: show the screen,
+// sound a tone, read the time of day, and "the program is waiting now", at which the
+// host hands over pending input and lets time pass. The null host does nothing but
+// let program time move, so a machine on it runs deterministically and fast.
+#include <cstdint>
+
+namespace pc {
+
+// What the PC shows: 640 x 480 RGB, pointer included.
+class FrameSource {
+ public:
+  virtual ~FrameSource() = default;
+  // Changes whenever the picture may have changed (pixels, palette, pointer).
+  virtual uint64_t FrameVersion() const = 0;
+  // Writes 640 * 480 * 3 bytes of 8-bit RGB.
+  virtual void Compose(uint8_t* rgb) const = 0;
+};
+
+// Where the host delivers input.
+class InputSink {
+ public:
+  virtual ~InputSink() = default;
+  virtual void MouseMoved(int x, int y) = 0;
+  virtual void MouseButtons(uint8_t bits) = 0;  // bit 0 left, bit 1 right
+  virtual void KeyPressed(uint8_t character, uint8_t scan_code) = 0;
+};
+
+enum class WaitKind { kMouse, kKeyboard, kClock, kDelay };
+
+// Thrown (by the host or by the program's end) to stop the machine; main catches it.
+struct PowerOff {
+  int status = 0;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Seconds since local midnight, 0 <= t < 86400.
+  virtual double Now() = 0;
+  // The program waits (polls the mouse, the keyboard or the clock, or sits out a fixed
+  // delay of delay_s seconds for kDelay). The host takes input, lets time pass, shows
+  // the screen. It may throw PowerOff to end the run.
+  virtual void Waiting(WaitKind kind, double delay_s, InputSink& input, const FrameSource& frame) = 0;
+  // One tone (hz > 0) or silence (hz == 0) of steps / 400 seconds; returns when played.
+  virtual void Sound(uint32_t hz, uint32_t steps) = 0;
+};
+
+// Program time only: each wait moves the clock on by a small step, a delay or a
+// tone by its length. The start time defaults to noon.
+class NullHost : public Host {
+ public:
+  static constexpr double kPollStep_s = 0.001;
+  explicit NullHost(double start_s = 12 * 3600.0) : now_us_(static_cast<int64_t>(start_s * 1e6)) {}
+  double Now() override { return static_cast<double>(now_us_) / 1e6; }
+  void Waiting(WaitKind kind, double delay_s, InputSink&, const FrameSource&) override;
+  void Sound(uint32_t, uint32_t steps) override { Advance(steps / 400.0); }
+
+ protected:
+  void Advance(double seconds);
+  double elapsed_s() const { return static_cast<double>(elapsed_us_) / 1e6; }
+
+ private:
+  // Whole microseconds, so that long runs add up exactly on every machine.
+  int64_t now_us_;
+  int64_t elapsed_us_ = 0;
+};
+
+}  // namespace pc

@@ -1,0 +1,82 @@
+#include "pc/memory.h"
+
+#include <cstring>
+
+namespace pc {
+
+Memory::Memory() : bytes_(kSize, 0) {}
+
+uint16_t Memory::Read16(uint32_t linear) const {
+  return static_cast<uint16_t>(Read8(linear) | (Read8(linear + 1) << 8));
+}
+
+void Memory::Write16(uint32_t linear, uint16_t v) {
+  Write8(linear, static_cast<uint8_t>(v));
+  Write8(linear + 1, static_cast<uint8_t>(v >> 8));
+}
+
+uint32_t Memory::Read32(uint32_t linear) const {
+  return uint32_t{Read16(linear)} | (uint32_t{Read16(linear + 2)} << 16);
+}
+
+void Memory::Write32(uint32_t linear, uint32_t v) {
+  Write16(linear, static_cast<uint16_t>(v));
+  Write16(linear + 2, static_cast<uint16_t>(v >> 16));
+}
+
+void Memory::Read(uint32_t linear, void* dst, size_t n) const {
+  linear &= kSize - 1;
+  auto* out = static_cast<uint8_t*>(dst);
+  if (linear + n <= kSize) {
+    std::memcpy(out, bytes_.data() + linear, n);
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) out[i] = Read8(static_cast<uint32_t>(linear + i));
+}
+
+void Memory::Write(uint32_t linear, const void* src, size_t n) {
+  linear &= kSize - 1;
+  const auto* in = static_cast<const uint8_t*>(src);
+  if (linear + n <= kSize) {
+    std::memcpy(bytes_.data() + linear, in, n);
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) Write8(static_cast<uint32_t>(linear + i), in[i]);
+}
+
+void Memory::Fill(uint32_t linear, uint8_t v, size_t n) {
+  for (size_t i = 0; i < n; ++i) Write8(static_cast<uint32_t>(linear + i), v);
+}
+
+std::string Memory::ReadCString(uint32_t linear, size_t max_len) const {
+  std::string s;
+  for (size_t i = 0; i < max_len; ++i) {
+    uint8_t c = Read8(static_cast<uint32_t>(linear + i));
+    if (c == 0) break;
+    s.push_back(static_cast<char>(c));
+  }
+  return s;
+}
+
+void Memory::WriteCString(uint32_t linear, const std::string& s) {
+  Write(linear, s.data(), s.size());
+  Write8(static_cast<uint32_t>(linear + s.size()), 0);
+}
+
+std::optional<FarPtr> Memory::Allocate(uint32_t bytes) {
+  const uint32_t paragraphs = bytes == 0 ? 1 : (bytes + 15) / 16;
+  uint32_t candidate = kFirstFreeSegment;
+  for (const auto& [seg, size] : blocks_) {
+    if (candidate + paragraphs <= seg) break;
+    candidate = std::max<uint32_t>(candidate, uint32_t{seg} + size);
+  }
+  if (candidate + paragraphs > kEndSegment) return std::nullopt;
+  const auto seg = static_cast<uint16_t>(candidate);
+  blocks_[seg] = paragraphs;
+  Fill(Linear(seg, 0), 0, size_t{paragraphs} * 16);
+  return FarPtr{seg, 0};
+}
+
+void Memory::Free(FarPtr block) { blocks_.erase(block.seg); }
+
+}  // namespace pc
