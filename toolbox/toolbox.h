@@ -7,8 +7,11 @@
 // Error results: 0 success; 2 for an empty required name (without calling DOS); 19 to
 // 31 for a critical error (19 + its code); any other positive value a DOS error code;
 // -1 only from ReadFile, for a short read. DOS error 18 that ends a search counts as 0.
+// When the toolbox could not get its buffers in conventional memory, every routine
+// fails with 8 (DOS's "insufficient memory") without calling DOS.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,9 +36,14 @@ struct DirEntryRecord {
 class Toolbox {
  public:
   explicit Toolbox(platform::Platform& platform);
+  ~Toolbox();
+  Toolbox(const Toolbox&) = delete;
+  Toolbox& operator=(const Toolbox&) = delete;
 
   void FlushKeyboard();
   void FloppyTypes(int16_t& typeA, int16_t& typeB);
+  // A short write (the disk is full) gives err = the bytes that last write stored, or
+  // kDiskFull when it stored none.
   void CopyFile(std::string_view source, std::string_view destination, int16_t& err);
   void DeleteFile(std::string_view name, int16_t& err);
   void DiskFree(std::string_view drive, int32_t& availableClusters, int32_t& totalClusters, int16_t& bytesPerSector,
@@ -43,7 +51,8 @@ class Toolbox {
   // -1 when the file exists, 0 when not.
   int16_t FileExists(std::string_view name);
   void CountEntries(std::string_view spec, int16_t attribute, int16_t& count, int16_t& err);
-  // Writes at most capacity records at destination.
+  // Writes at most capacity records at destination; once the array is full the search
+  // stops there with err = 0.
   void ListEntries(std::string_view spec, int16_t attribute, platform::FarAddress destination, int32_t capacity,
                    int16_t& err);
   // 0 ready, 1 other error, 2 not ready, 3 invalid drive.
@@ -54,11 +63,44 @@ class Toolbox {
   // Position 1 is the first byte.
   void SeekFile(int16_t handle, int32_t position);
   int32_t FileSize(std::string_view name);
-  // Reads buffer.size() bytes into buffer in place.
+  // Reads buffer.size() bytes into buffer in place (at most kMaxRead of them: the
+  // count is a 16-bit signed number).
   void ReadFile(int16_t handle, std::string& buffer, int16_t& count, int16_t& status);
 
+  // CopyFile's result for a short write that stored nothing: DOS's own code for
+  // "insufficient disk space".
+  static constexpr int16_t kDiskFull = 39;
+  static constexpr uint32_t kMaxRead = 32767;
+  static constexpr int16_t kNoBuffers = 8;
+
  private:
+  friend class CriticalErrorGuard;
+  friend class FindBufferSwap;
+
+  // A register block whose DS and ES are the segment of the toolbox's buffers.
+  platform::RegisterBlock Registers(uint16_t ax) const;
+  // Interrupt 21h with the given registers.
+  platform::RegisterBlock CallDos(const platform::RegisterBlock& in);
+  // The error of a DOS call under the guard: 19 + code once a critical error was
+  // recorded in this call, else AX when the carry is set, else 0.
+  int16_t ErrorOf(const platform::RegisterBlock& out) const;
+  // Copies a name into one of the three name buffers (79-character rule).
+  platform::FarAddress PrepareName(int buffer, std::string_view text);
+  // An open for reading with the sharing code that the DOS version allows.
+  uint16_t ReadOpenFunction(uint8_t sharingBits);
+  platform::FarAddress At(uint16_t offset) const { return platform::FarAddress{buffers_.segment, offset}; }
+  void FindEntries(std::string_view spec, int16_t attribute, uint16_t findBuffer, platform::FarAddress* destination,
+                   int32_t capacity, int32_t& taken, int16_t& err);
+
   platform::Platform& pf_;
+  platform::FarAddress buffers_{};
+  bool haveBuffers_ = false;
+  // The critical-error code + 1 recorded by the hook in the running call, 0 for none.
+  // Shared with the hook so that a stale vector can never reach a destroyed toolbox.
+  std::shared_ptr<uint16_t> recorded_;
+  platform::FarAddress hook_{};
+  uint16_t keptTime_ = 0;
+  uint16_t keptDate_ = 0;
 };
 
 }  // namespace morvante

@@ -1,0 +1,131 @@
+// The directory and drive routines: counting and listing the entries that match a
+// search (find first 4Eh and find next 4Fh through a private disk transfer area), the
+// drive probe (47h, current directory) and free space (36h).
+//
+// DOS's find buffer: 21 bytes of its own search state, then at offset 21 the attribute
+// byte, time (2), date (2), size (4) and at 30 the name as 13 bytes ending in a NUL.
+// A DirEntryRecord is those 9 bytes from the attribute on, then the name padded with
+// spaces to 12 characters.
+#include <algorithm>
+#include <cstdlib>
+
+#include "toolbox/guard.h"
+
+namespace morvante {
+namespace {
+
+constexpr uint16_t kFoundAttribute = 21;
+constexpr uint16_t kFoundName = 30;
+constexpr int16_t kNoMoreFiles = 18;
+
+// The DOS drive number of a drive text: the first character's code AND 31, 0 (the
+// current drive) for an empty text.
+uint8_t DriveNumber(std::string_view drive) {
+  return drive.empty() ? 0 : static_cast<uint8_t>(static_cast<unsigned char>(drive.front()) & 31);
+}
+
+}  // namespace
+
+void Toolbox::FindEntries(std::string_view spec, int16_t attribute, uint16_t findBuffer,
+                          platform::FarAddress* destination, int32_t capacity, int32_t& taken, int16_t& err) {
+  taken = 0;
+  CriticalErrorGuard guard(*this);
+  FindBufferSwap swap(*this, findBuffer);
+  // A negative attribute asks for entries whose attribute, archive bit aside, is
+  // exactly its absolute value; a positive one takes all that DOS's inclusive rule finds.
+  const int32_t wanted = std::abs(static_cast<int32_t>(attribute));
+  const bool exact = attribute < 0;
+
+  platform::RegisterBlock first = Registers(0x4E00);
+  first.cx = static_cast<uint16_t>(wanted);
+  first.dx = PrepareName(0, spec).offset;
+  err = ErrorOf(CallDos(first));
+  while (err == 0) {
+    uint8_t found[layout::kFindSize] = {};
+    pf_.bridge.Read(At(findBuffer), found, sizeof found);
+    if (!exact || (found[kFoundAttribute] & 0x1F) == wanted) {
+      if (destination != nullptr) {
+        // Entries can appear between the count and the listing; the caller's array
+        // holds only as many as it was sized for.
+        if (taken >= capacity) break;
+        uint8_t record[DirEntryRecord::kSize];
+        std::copy(found + kFoundAttribute, found + kFoundName, record);
+        const uint8_t* name = found + kFoundName;
+        const size_t length = std::find(name, name + 12, uint8_t{0}) - name;
+        std::fill(std::copy(name, name + length, record + 9), record + DirEntryRecord::kSize, uint8_t{' '});
+        pf_.bridge.Write(*destination, record, sizeof record);
+        *destination = platform::Advance(*destination, DirEntryRecord::kSize);
+      }
+      ++taken;
+    }
+    err = ErrorOf(CallDos(Registers(0x4F00)));
+  }
+  if (err == kNoMoreFiles) err = 0;
+}
+
+void Toolbox::CountEntries(std::string_view spec, int16_t attribute, int16_t& count, int16_t& err) {
+  count = 0;
+  if (spec.empty()) {
+    err = 2;
+    return;
+  }
+  if (!haveBuffers_) {
+    err = kNoBuffers;
+    return;
+  }
+  int32_t taken = 0;
+  FindEntries(spec, attribute, layout::kCountFind, nullptr, 0, taken, err);
+  if (err == 0) count = static_cast<int16_t>(std::min<int32_t>(taken, INT16_MAX));
+}
+
+void Toolbox::ListEntries(std::string_view spec, int16_t attribute, platform::FarAddress destination,
+                          int32_t capacity, int16_t& err) {
+  if (spec.empty()) {
+    err = 2;
+    return;
+  }
+  if (!haveBuffers_) {
+    err = kNoBuffers;
+    return;
+  }
+  int32_t taken = 0;
+  FindEntries(spec, attribute, layout::kListFind, &destination, capacity, taken, err);
+}
+
+int16_t Toolbox::DriveStatus(std::string_view drive) {
+  if (!haveBuffers_) return 1;
+  CriticalErrorGuard guard(*this);
+  platform::RegisterBlock r = Registers(0x4700);
+  r.dx = DriveNumber(drive);
+  r.si = layout::kDirectory;
+  const int16_t err = ErrorOf(CallDos(r));
+  if (err == 0) return 0;
+  switch (err & 0xFF) {
+    case 15:
+      return 3;
+    case 21:
+    case 92:
+      return 2;
+    default:
+      return 1;
+  }
+}
+
+void Toolbox::DiskFree(std::string_view drive, int32_t& availableClusters, int32_t& totalClusters,
+                       int16_t& bytesPerSector, int16_t& sectorsPerCluster) {
+  availableClusters = totalClusters = 0;
+  bytesPerSector = 0;
+  sectorsPerCluster = -1;
+  if (!haveBuffers_) return;
+  CriticalErrorGuard guard(*this);
+  platform::RegisterBlock r = Registers(0x3600);
+  r.dx = DriveNumber(drive);
+  const platform::RegisterBlock out = CallDos(r);
+  availableClusters = out.bx;
+  totalClusters = out.dx;
+  bytesPerSector = static_cast<int16_t>(out.cx);
+  // DOS answers FFFFh in AX for an invalid drive; a critical error says the same.
+  sectorsPerCluster = *recorded_ != 0 ? int16_t{-1} : static_cast<int16_t>(out.ax);
+}
+
+}  // namespace morvante

@@ -1,0 +1,227 @@
+// The file routines: copy (3Dh, 57h, 3Ch, 3Fh, 40h, 3Eh), delete (41h), rename (56h),
+// existence and size (3Dh, 42h, 3Eh), and open, seek, read and close for the icon
+// reader. Each runs under the critical-error guard. A routine whose required name is
+// empty answers 2 before it touches DOS at all, guard included.
+#include <algorithm>
+
+#include "toolbox/guard.h"
+
+namespace morvante {
+namespace {
+
+constexpr uint8_t kReadDenyNone = 0x40;
+constexpr uint8_t kReadDenyWrite = 0x20;
+
+}  // namespace
+
+void Toolbox::CopyFile(std::string_view source, std::string_view destination, int16_t& err) {
+  if (source.empty() || destination.empty()) {
+    err = 2;
+    return;
+  }
+  if (!haveBuffers_) {
+    err = kNoBuffers;
+    return;
+  }
+  CriticalErrorGuard guard(*this);
+  const platform::FarAddress from = PrepareName(0, source);
+  const platform::FarAddress to = PrepareName(1, destination);
+
+  // The source is held deny-write for the whole copy: when the destination turns out
+  // to be the same file under another name, its create fails with a sharing violation
+  // instead of truncating the source.
+  platform::RegisterBlock open = Registers(ReadOpenFunction(kReadDenyWrite));
+  open.dx = from.offset;
+  const platform::RegisterBlock opened = CallDos(open);
+  if ((err = ErrorOf(opened)) != 0) return;
+  const uint16_t in = opened.ax;
+
+  auto close = [this](uint16_t handle) {
+    platform::RegisterBlock r = Registers(0x3E00);
+    r.bx = handle;
+    return CallDos(r);
+  };
+
+  platform::RegisterBlock stamp = Registers(0x5700);
+  stamp.bx = in;
+  const platform::RegisterBlock stamped = CallDos(stamp);
+  if ((err = ErrorOf(stamped)) != 0) {
+    close(in);
+    return;
+  }
+  keptTime_ = stamped.cx;
+  keptDate_ = stamped.dx;
+
+  platform::RegisterBlock create = Registers(0x3C00);
+  create.cx = 0;
+  create.dx = to.offset;
+  const platform::RegisterBlock created = CallDos(create);
+  if ((err = ErrorOf(created)) != 0) {
+    close(in);
+    return;
+  }
+  const uint16_t out = created.ax;
+
+  for (;;) {
+    platform::RegisterBlock read = Registers(0x3F00);
+    read.bx = in;
+    read.cx = layout::kCopySize;
+    read.dx = layout::kCopy;
+    const platform::RegisterBlock got = CallDos(read);
+    if ((err = ErrorOf(got)) != 0) break;
+    const uint16_t bytes = got.ax;
+    if (bytes == 0) break;
+    platform::RegisterBlock write = Registers(0x4000);
+    write.bx = out;
+    write.cx = bytes;
+    write.dx = layout::kCopy;
+    const platform::RegisterBlock put = CallDos(write);
+    if ((err = ErrorOf(put)) != 0) break;
+    if (put.ax < bytes) {
+      err = put.ax != 0 ? static_cast<int16_t>(put.ax) : kDiskFull;
+      break;
+    }
+    if (bytes < layout::kCopySize) break;
+  }
+  if (err != 0) {
+    close(in);
+    close(out);
+    return;
+  }
+
+  close(in);
+  platform::RegisterBlock restamp = Registers(0x5701);
+  restamp.bx = out;
+  restamp.cx = keptTime_;
+  restamp.dx = keptDate_;
+  CallDos(restamp);
+  err = ErrorOf(close(out));
+}
+
+void Toolbox::DeleteFile(std::string_view name, int16_t& err) {
+  if (name.empty()) {
+    err = 2;
+    return;
+  }
+  if (!haveBuffers_) {
+    err = kNoBuffers;
+    return;
+  }
+  CriticalErrorGuard guard(*this);
+  platform::RegisterBlock r = Registers(0x4100);
+  r.dx = PrepareName(0, name).offset;
+  err = ErrorOf(CallDos(r));
+}
+
+void Toolbox::RenameFile(std::string_view oldName, std::string_view newName, int16_t& err) {
+  if (oldName.empty() || newName.empty()) {
+    err = 2;
+    return;
+  }
+  if (!haveBuffers_) {
+    err = kNoBuffers;
+    return;
+  }
+  CriticalErrorGuard guard(*this);
+  platform::RegisterBlock r = Registers(0x5600);
+  r.dx = PrepareName(0, oldName).offset;
+  r.di = PrepareName(2, newName).offset;
+  err = ErrorOf(CallDos(r));
+}
+
+int16_t Toolbox::FileExists(std::string_view name) {
+  if (name.empty() || !haveBuffers_) return 0;
+  CriticalErrorGuard guard(*this);
+  const platform::FarAddress at = PrepareName(0, name);
+  platform::RegisterBlock open = Registers(ReadOpenFunction(kReadDenyNone));
+  open.dx = at.offset;
+  const platform::RegisterBlock opened = CallDos(open);
+  if (ErrorOf(opened) != 0) return 0;
+  platform::RegisterBlock close = Registers(0x3E00);
+  close.bx = opened.ax;
+  CallDos(close);
+  return -1;
+}
+
+void Toolbox::OpenFile(std::string_view name, int16_t access, int16_t sharing, int16_t& handle, int16_t& err) {
+  handle = 0;
+  if (!haveBuffers_) {
+    err = kNoBuffers;
+    return;
+  }
+  CriticalErrorGuard guard(*this);
+  const platform::FarAddress at = PrepareName(0, name);
+  // Below DOS 3 there is no sharing: the access code alone goes into AL.
+  const uint16_t function = ReadOpenFunction(static_cast<uint8_t>((sharing & 7) << 4));
+  platform::RegisterBlock open = Registers(static_cast<uint16_t>(function | (access & 7)));
+  open.cx = 0;
+  open.dx = at.offset;
+  const platform::RegisterBlock opened = CallDos(open);
+  if ((err = ErrorOf(opened)) == 0) handle = static_cast<int16_t>(opened.ax);
+}
+
+void Toolbox::CloseFile(int16_t handle) {
+  if (!haveBuffers_) return;
+  CriticalErrorGuard guard(*this);
+  platform::RegisterBlock r = Registers(0x3E00);
+  r.bx = static_cast<uint16_t>(handle);
+  CallDos(r);
+}
+
+void Toolbox::SeekFile(int16_t handle, int32_t position) {
+  if (!haveBuffers_) return;
+  CriticalErrorGuard guard(*this);
+  const uint32_t offset = static_cast<uint32_t>(position) - 1u;
+  platform::RegisterBlock r = Registers(0x4200);
+  r.bx = static_cast<uint16_t>(handle);
+  r.cx = static_cast<uint16_t>(offset >> 16);
+  r.dx = static_cast<uint16_t>(offset & 0xFFFF);
+  CallDos(r);
+}
+
+int32_t Toolbox::FileSize(std::string_view name) {
+  if (!haveBuffers_) return 0;
+  CriticalErrorGuard guard(*this);
+  const platform::FarAddress at = PrepareName(0, name);
+  platform::RegisterBlock open = Registers(ReadOpenFunction(kReadDenyNone));
+  open.dx = at.offset;
+  const platform::RegisterBlock opened = CallDos(open);
+  if (ErrorOf(opened) != 0) return 0;
+  platform::RegisterBlock seek = Registers(0x4202);
+  seek.bx = opened.ax;
+  seek.cx = seek.dx = 0;
+  const platform::RegisterBlock end = CallDos(seek);
+  const int32_t size =
+      ErrorOf(end) != 0 ? 0 : static_cast<int32_t>((static_cast<uint32_t>(end.dx) << 16) | end.ax);
+  platform::RegisterBlock close = Registers(0x3E00);
+  close.bx = opened.ax;
+  CallDos(close);
+  return size;
+}
+
+void Toolbox::ReadFile(int16_t handle, std::string& buffer, int16_t& count, int16_t& status) {
+  count = 0;
+  if (buffer.empty()) {
+    status = 0;
+    return;
+  }
+  if (!haveBuffers_) {
+    status = kNoBuffers;
+    return;
+  }
+  CriticalErrorGuard guard(*this);
+  const uint16_t asked = static_cast<uint16_t>(std::min<size_t>(buffer.size(), kMaxRead));
+  platform::RegisterBlock r = Registers(0x3F00);
+  r.bx = static_cast<uint16_t>(handle);
+  r.cx = asked;
+  r.dx = layout::kTransfer;
+  const platform::RegisterBlock got = CallDos(r);
+  if ((status = ErrorOf(got)) != 0) return;
+  // Only the bytes DOS delivered replace the text's own; the rest keep their contents.
+  const uint16_t bytes = std::min(got.ax, asked);
+  pf_.bridge.Read(At(layout::kTransfer), buffer.data(), bytes);
+  count = static_cast<int16_t>(bytes);
+  status = bytes == asked ? 0 : -1;
+}
+
+}  // namespace morvante
