@@ -1,9 +1,39 @@
 #include "grafprin/grafprin.h"
 
-// Placeholder until the scaled text lands.
+#include "platform/font.h"
+
+// Every caption of the program goes through DrawScaledText: the 8 x 8 character set
+// blown up by whole factors, one filled box per set glyph pixel. Clear bits paint
+// nothing, so text has no background and a shadow drawn first stays visible around
+// the face drawn over it.
 namespace morvante {
 
-void DrawScaledText(platform::Screen&, std::string_view, int16_t, int16_t, int16_t, int16_t, int16_t) {}
+void DrawScaledText(platform::Screen& screen, std::string_view text, int16_t x, int16_t y, int16_t yscale,
+                    int16_t xscale, int16_t colour) {
+  const int xs = xscale < 1 ? 1 : xscale;
+  const int ys = yscale < 1 ? 1 : yscale;
+  // Work in int: a long text at a large scale runs past 16 bits, and the screen
+  // clips whatever lies beyond its edges.
+  int cell_x = x;
+  for (const char ch : text) {
+    const auto code = static_cast<uint8_t>(ch);
+    // The set has codes 0 to 127 only; the upper half takes the blank glyph 0, so the
+    // cell stays empty and the characters after it keep their places.
+    const platform::Glyph& glyph = platform::kFont8x8[code < 128 ? code : 0];
+    for (int r = 0; r < 8; ++r) {
+      const uint8_t row = glyph[static_cast<size_t>(r)];
+      if (row == 0) continue;
+      const int py = y + r * ys;
+      for (int c = 0; c < 8; ++c) {
+        if ((row & (0x80 >> c)) == 0) continue;
+        const int px = cell_x + c * xs;
+        screen.FillBox(px, py, px + xs - 1, py + ys - 1, colour);
+      }
+    }
+    cell_x += 8 * xs;
+  }
+}
+
 std::string NumberText(int16_t n) { return std::to_string(n); }
 
 }  // namespace morvante

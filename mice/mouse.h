@@ -23,7 +23,9 @@ struct Mouse {
   platform::FarAddress folderPointer{};
 };
 
-// Builds both shape blocks in conventional memory.
+// Builds both shape blocks in the data segment (Bridge::AllocateInDataSegment): the
+// shape call hands the driver an offset only, and the driver reads it from ES, which
+// CallInterrupt sets to the data segment. Called once, before any SetPointerShape.
 void BuildPointerShapes(Mouse& mouse);
 // 1 shows the pointer, 2 hides it, 3 polls.
 void MouseCall(Mouse& mouse, int16_t function);

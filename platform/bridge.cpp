@@ -73,6 +73,15 @@ std::optional<FarAddress> Bridge::Allocate(uint32_t bytes) {
 
 void Bridge::Free(FarAddress block) { machine_.memory.Free(ToFar(block)); }
 
+std::optional<FarAddress> Bridge::AllocateInDataSegment(uint16_t bytes) {
+  const uint32_t size = bytes == 0 ? 16 : (uint32_t{bytes} + 15) & ~uint32_t{15};
+  if (data_used_ + size > 0x10000) return std::nullopt;
+  const FarAddress block{machine_.data_segment, static_cast<uint16_t>(data_used_)};
+  machine_.memory.Fill(pc::Memory::Linear(ToFar(block)), 0, size);
+  data_used_ += size;
+  return block;
+}
+
 uint8_t Bridge::Peek(FarAddress at) const { return machine_.memory.Read8(pc::Memory::Linear(ToFar(at))); }
 
 void Bridge::Poke(FarAddress at, uint8_t value) { machine_.memory.Write8(pc::Memory::Linear(ToFar(at)), value); }

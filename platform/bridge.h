@@ -34,6 +34,11 @@ class Bridge {
   // is exhausted. Release it with Free.
   std::optional<FarAddress> Allocate(uint32_t bytes);
   void Free(FarAddress block);
+  // A zero-filled block inside the data segment, for buffers that a call through
+  // CallInterrupt must reach with DS or ES (the mouse pointer shapes). Offsets are
+  // handed out upwards in 16-byte steps and last for the whole run; nullopt once the
+  // segment's 64 KiB are used up.
+  std::optional<FarAddress> AllocateInDataSegment(uint16_t bytes);
 
   uint8_t Peek(FarAddress at) const;
   void Poke(FarAddress at, uint8_t value);
@@ -49,6 +54,7 @@ class Bridge {
 
  private:
   pc::Machine& machine_;
+  uint32_t data_used_ = 0;  // bytes of the data segment handed out so far
 };
 
 // The address n bytes further on (the offset wraps within the segment's 64 KiB by
