@@ -15,6 +15,9 @@ class FrameSource {
   virtual uint64_t FrameVersion() const = 0;
   // Writes 640 * 480 * 3 bytes of 8-bit RGB.
   virtual void Compose(uint8_t* rgb) const = 0;
+  // True while the mouse driver draws its pointer: the window then hides the host's
+  // cursor over it, and a headless run without a script knows the program is ready.
+  virtual bool PointerVisible() const { return false; }
 };
 
 // Where the host delivers input.

@@ -42,6 +42,7 @@ class Machine : public InputSink, public FrameSource {
   // FrameSource
   uint64_t FrameVersion() const override;
   void Compose(uint8_t* rgb) const override;
+  bool PointerVisible() const override { return mouse && mouse->Pointer().visible; }
 
   Host& host;
   Memory memory;
