@@ -1,8 +1,54 @@
 #include "showicon/showicon.h"
 
-// Placeholder until the icon reader lands.
-namespace morvante {
+#include <array>
+#include <string>
 
-void DrawIconFile(Toolbox&, platform::Screen&, std::string_view, int16_t, int16_t, int16_t& error) { error = -1; }
+// A single 32 x 32, 16-colour icon file is exactly 766 bytes; its 512-byte colour
+// bitmap starts at byte offset 126, 32 rows of 16 bytes with the bottom row first and
+// the left pixel in each byte's high nibble. No header field is looked at, the file's
+// own colour table is ignored and the transparency mask is never read: each colour
+// index goes through a fixed table into the screen palette.
+namespace morvante {
+namespace {
+
+constexpr int32_t kIconFileSize = 766;
+constexpr int32_t kBitmapPosition = 127;  // 1-based, byte offset 126
+constexpr size_t kBitmapSize = 512;
+
+// Icon index 3 and 11 both become 14; nothing becomes 6.
+constexpr std::array<int, 16> kTranslate{0, 4, 2, 14, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+}  // namespace
+
+void DrawIconFile(Toolbox& toolbox, platform::Screen& screen, std::string_view name, int16_t x, int16_t y,
+                  int16_t& error) {
+  // A point anywhere, in the file name or a directory name, means the name is complete.
+  std::string file(name);
+  if (file.find('.') == std::string::npos) file += ".ICO";
+
+  if (toolbox.FileSize(file) != kIconFileSize) {
+    error = -1;
+    return;
+  }
+  int16_t handle = 0;
+  toolbox.OpenFile(file, 0, 2, handle, error);
+  if (error != 0) return;
+
+  toolbox.SeekFile(handle, kBitmapPosition);
+  std::string bitmap(kBitmapSize, '\0');
+  int16_t count = 0;
+  toolbox.ReadFile(handle, bitmap, count, error);
+  if (error == 0) {
+    for (int i = 0; i < 32; ++i) {
+      const int line = y + 31 - i;
+      for (int j = 0; j < 16; ++j) {
+        const auto b = static_cast<uint8_t>(bitmap[static_cast<size_t>(16 * i + j)]);
+        screen.SetPixel(x + 2 * j, line, kTranslate[b >> 4]);
+        screen.SetPixel(x + 2 * j + 1, line, kTranslate[b & 15]);
+      }
+    }
+  }
+  toolbox.CloseFile(handle);
+}
 
 }  // namespace morvante

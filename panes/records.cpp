@@ -1,0 +1,78 @@
+#include "panes/records.h"
+
+#include <cstring>
+#include <optional>
+
+#include "grafprin/grafprin.h"
+
+namespace morvante {
+
+std::vector<DirEntryRecord> ReadEntries(Program& program, std::string_view spec, int16_t attribute) {
+  auto& bridge = program.pf.bridge;
+  int16_t count = 0, err = 0;
+  program.toolbox.CountEntries(spec, attribute, count, err);
+  int32_t n = count < 1 ? 1 : count;
+
+  // Conventional memory is a little over 600 KiB, room for close to 30,000 records;
+  // a larger directory is shown up to what fits instead of not at all.
+  std::optional<platform::FarAddress> block = bridge.Allocate(static_cast<uint32_t>(n) * DirEntryRecord::kSize);
+  while (!block && n > 1) {
+    n /= 2;
+    block = bridge.Allocate(static_cast<uint32_t>(n) * DirEntryRecord::kSize);
+  }
+  if (!block) return std::vector<DirEntryRecord>(1);
+
+  program.toolbox.ListEntries(spec, attribute, *block, n, err);
+  std::vector<DirEntryRecord> records;
+  records.reserve(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) {
+    records.push_back(
+        DirEntryRecord::ReadFrom(bridge, platform::Advance(*block, static_cast<uint32_t>(i) * DirEntryRecord::kSize)));
+  }
+  bridge.Free(*block);
+  return records;
+}
+
+std::string SearchPattern(const std::string& path, std::string_view wildcard) {
+  std::string pattern = path;
+  if (pattern.empty() || pattern.back() != '\\') pattern += '\\';
+  pattern += wildcard;
+  return pattern;
+}
+
+std::string TrimSpaces(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+bool NameGreater(const std::string& a, const std::string& b) {
+  const size_t n = a.size() < b.size() ? a.size() : b.size();
+  const int c = std::memcmp(a.data(), b.data(), n);
+  if (c != 0) return c > 0;
+  return a.size() > b.size();
+}
+
+void DrawListText(Program& program, std::string_view text, int x, int y) {
+  auto& screen = program.pf.screen;
+  DrawScaledText(screen, text, static_cast<int16_t>(x), static_cast<int16_t>(y + 1), 1, 1, 8);
+  DrawScaledText(screen, text, static_cast<int16_t>(x), static_cast<int16_t>(y), 1, 1, 0);
+}
+
+int16_t PageOffset(int16_t& offset, int16_t count, int16_t page, int16_t direction) {
+  if (direction == 1) {
+    const int16_t unchanged = offset < page ? 1 : 0;
+    offset = static_cast<int16_t>(offset - page < 0 ? 0 : offset - page);
+    return unchanged;
+  }
+  if (direction == 2) {
+    const int next = offset + page;
+    if (next > count - 1) return 1;
+    offset = static_cast<int16_t>(next);
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace morvante

@@ -1,0 +1,38 @@
+#pragma once
+// Reading a directory listing into the program's own records, and the small helpers
+// that the three list columns share.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "morvante/program.h"
+
+namespace morvante {
+
+// Counts the entries that spec and attribute select, then lists them into an array of
+// that many zero-filled records in conventional memory (at least one record, so that an
+// empty search still gives the one all-zero record), and returns the records read back.
+// When conventional memory cannot hold that many records, the array is made as large as
+// memory allows and the entries beyond it are not taken.
+std::vector<DirEntryRecord> ReadEntries(Program& program, std::string_view spec, int16_t attribute);
+
+// The pattern for the entries of a directory: path, a backslash unless path ends with
+// one, then the wildcard.
+std::string SearchPattern(const std::string& path, std::string_view wildcard);
+
+// The text without its leading and trailing spaces (other characters, NUL among them,
+// are kept).
+std::string TrimSpaces(std::string_view text);
+
+// Byte order of two names, comparing the bytes as unsigned values.
+bool NameGreater(const std::string& a, const std::string& b);
+
+// A text of a list column: one pixel lower in colour 8, then in place in colour 0.
+void DrawListText(Program& program, std::string_view text, int x, int y);
+
+// The same page rule for every list: up by a page, not below 0; down by a page only
+// when the new page starts at an existing entry. Returns unchanged.
+int16_t PageOffset(int16_t& offset, int16_t count, int16_t page, int16_t direction);
+
+}  // namespace morvante

@@ -1,0 +1,119 @@
+// The main screen's frames, panels, list columns and palettes, at the coordinates the
+// screen is drawn at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "makescrn/makescrn.h"
+#include "tests/browse/browse_support.h"
+
+namespace {
+
+using browse_test::Browser;
+using morvante::ClearListRows;
+using morvante::DrawRaisedPanel;
+
+struct Px {
+  int x, y, colour;
+};
+
+void ExpectPixels(const Browser& b, const std::vector<Px>& pixels) {
+  for (const auto& p : pixels) EXPECT_EQ(b.Pixel(p.x, p.y), p.colour) << "at (" << p.x << ", " << p.y << ")";
+}
+
+TEST(RaisedPanel, FiveOutlinesThenAFaceWithABlackEdgeAndTheOwnEdgeLeftAlone) {
+  Browser b;
+  b.t.pf.screen.FillBox(0, 0, 100, 100, 9);
+  DrawRaisedPanel(b.t.pf.screen, 10, 20, 60, 90);
+  ExpectPixels(b, {
+                      {10, 20, 9}, {60, 90, 9}, {35, 20, 9}, {10, 50, 9},  // own edge untouched
+                      {11, 21, 0}, {59, 89, 0}, {35, 21, 0},               // x1+1
+                      {12, 22, 7}, {35, 88, 7},                            // x1+2
+                      {13, 23, 8}, {57, 50, 8},                            // x1+3
+                      {14, 24, 3}, {35, 86, 3},                            // x1+4
+                      {15, 25, 14}, {55, 50, 14},                          // x1+5
+                      {16, 26, 0}, {54, 84, 0}, {16, 50, 0},               // the face's outline
+                      {17, 27, 7}, {35, 50, 7}, {53, 83, 7},               // the face
+                  });
+}
+
+TEST(ClearListRows, SevenRowsSharingTheirBorderLines) {
+  Browser b;
+  b.t.pf.screen.FillBox(0, 0, 200, 120, 12);
+  ClearListRows(b.t.pf.screen, 71, 209);
+  ExpectPixels(b, {{71, 24, 8},  {209, 24, 8}, {100, 24, 8}, {100, 34, 8}, {100, 44, 8}, {100, 94, 8},
+                   {71, 60, 8},  {209, 60, 8}, {100, 25, 7}, {100, 33, 7}, {72, 35, 7},  {208, 93, 7},
+                   {100, 23, 12}, {100, 95, 12}, {70, 50, 12}});
+  for (int row = 1; row <= 7; ++row) {
+    const int top = 24 + 10 * (row - 1);
+    EXPECT_EQ(b.Pixel(150, top), 8);
+    for (int y = top + 1; y < top + 10; ++y) EXPECT_EQ(b.Pixel(150, y), 7) << y;
+  }
+}
+
+// Frame, panels and buttons of the finished screen, away from every text.
+TEST(MainScreen, FramesPanelsAndButtonsWhereTheLayoutPutsThem) {
+  Browser b;
+  b.program.backgroundColour = 15;
+  morvante::DrawMainScreen(b.program);
+  ExpectPixels(b, {
+                      // outer frame
+                      {0, 0, 8}, {639, 479, 8}, {1, 200, 0}, {2, 200, 14}, {3, 300, 8}, {4, 300, 0},
+                      {320, 2, 14}, {320, 477, 14}, {637, 240, 14}, {5, 300, 7}, {634, 300, 7},
+                      // divider between the icon areas
+                      {318, 300, 7}, {319, 300, 0}, {320, 300, 7}, {319, 101, 0}, {319, 452, 0},
+                      // bottom strip: an empty outline
+                      {73, 453, 0}, {570, 475, 0}, {300, 453, 0}, {300, 475, 0}, {300, 464, 7},
+                      // icon areas inside their black frames
+                      {7, 103, 0}, {316, 450, 0}, {322, 103, 0}, {632, 450, 0}, {100, 300, 15}, {500, 300, 15},
+                      {315, 449, 15}, {631, 449, 15},
+                      // left drive arrows and the line between UP and DN
+                      {5, 5, 0}, {6, 6, 7}, {7, 7, 8}, {8, 8, 3}, {9, 9, 14}, {10, 10, 0}, {11, 54, 0}, {21, 54, 0},
+                      {16, 60, 7},
+                      // drive list groove and rows
+                      {32, 21, 0}, {40, 22, 3}, {60, 23, 0}, {33, 24, 8}, {59, 94, 8}, {35, 31, 7},
+                      // the dark strip beside the left drive list
+                      {64, 50, 0}, {65, 50, 0}, {66, 50, 7}, {67, 50, 8},
+                      // the dark strip between the left directory list and its arrows
+                      {214, 50, 0}, {215, 50, 0}, {216, 50, 7},
+                      // left directory rows and divider
+                      {71, 24, 8}, {209, 94, 8}, {140, 60, 8}, {200, 60, 7},
+                      // left directory arrows line
+                      {221, 54, 0}, {231, 54, 0},
+                      // right directory arrows: no strip before the directory list
+                      {423, 50, 0}, {424, 50, 0}, {425, 50, 7}, {426, 50, 8}, {408, 54, 0}, {418, 54, 0},
+                      {430, 24, 8}, {568, 94, 8}, {499, 60, 8},
+                      // right drive list and its strip at the right edge
+                      {581, 24, 8}, {607, 94, 8}, {612, 50, 0}, {613, 50, 0}, {614, 50, 7}, {619, 54, 0}, {629, 54, 0},
+                      // page-button panels with the line between UP and DN
+                      {4, 453, 0}, {38, 458, 0}, {38, 470, 0}, {566, 453, 0}, {600, 458, 0}, {600, 470, 0},
+                      // button column frame
+                      {236, 50, 0}, {402, 50, 0}, {300, 100, 0}, {300, 5, 0},
+                  });
+}
+
+TEST(MainScreen, EveryButtonIsAFrameOfGreyWithAGreyRowBetweenTwoButtons) {
+  Browser b;
+  morvante::DrawMainScreen(b.program);
+  for (int ty : {32, 46, 60, 74, 88}) {
+    SCOPED_TRACE(ty);
+    ExpectPixels(b, {{267, ty - 3, 0}, {367, ty + 9, 0}, {267, ty + 3, 0}, {367, ty + 3, 0},
+                     {268, ty - 2, 7}, {366, ty + 8, 7}, {300, ty - 2, 7}, {300, ty + 8, 7},
+                     {269, ty + 3, 8}, {365, ty + 3, 8}, {270, ty - 1, 8}});
+  }
+  for (int y : {42, 56, 70, 84}) {
+    SCOPED_TRACE(y);
+    for (int x = 267; x <= 367; ++x) EXPECT_EQ(b.Pixel(x, y), 7) << x;
+    EXPECT_EQ(b.Pixel(300, y - 1), 0);
+    EXPECT_EQ(b.Pixel(300, y + 1), 0);
+  }
+}
+
+TEST(MainScreen, BackgroundColourZeroLeavesTheIconAreasBlackInsideBlackFrames) {
+  Browser b;
+  b.program.backgroundColour = 0;
+  morvante::DrawMainScreen(b.program);
+  for (int x : {8, 100, 315, 323, 500, 631}) EXPECT_EQ(b.Pixel(x, 300), 0) << x;
+}
+
+}  // namespace
