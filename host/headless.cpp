@@ -1,0 +1,141 @@
+#include "host/headless.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "host/outputs.h"
+#include "morvante/morvante.h"
+
+namespace host {
+namespace {
+
+constexpr int64_t kPollStep_us = static_cast<int64_t>(pc::NullHost::kPollStep_s * 1e6);
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(double start_s, std::optional<Script> script)
+    : pc::NullHost(start_s), script_(std::move(script)) {}
+
+void HeadlessHost::Waiting(pc::WaitKind kind, double delay_s, pc::InputSink& input, const pc::FrameSource& frame) {
+  ApplyDue(input, frame);
+  if (RunIsOver(kind, frame)) throw pc::PowerOff{0};
+  // A delay lasts its length; every other wait, and a delay of no length, is one poll
+  // step, so that a program that waits always moves time on.
+  int64_t step_us = kPollStep_us;
+  if (kind == pc::WaitKind::kDelay && std::isfinite(delay_s) && delay_s > 0) {
+    step_us = delay_s >= 86400.0 ? 86400LL * 1000000 : std::max<int64_t>(1, std::llround(delay_s * 1e6));
+  }
+  Step(step_us, input, frame);
+}
+
+// Moves program time on, stopping at each scripted moment on the way so that input
+// and shots land exactly when they are due, even inside a long delay.
+void HeadlessHost::Step(int64_t us, pc::InputSink& input, const pc::FrameSource& frame) {
+  while (us > 0) {
+    int64_t chunk = us;
+    if (script_ && next_ < script_->actions.size()) {
+      chunk = std::min(chunk, std::max<int64_t>(1, script_->actions[next_].at_us - elapsed_us_));
+    }
+    Advance(static_cast<double>(chunk) / 1e6);
+    elapsed_us_ += chunk;
+    us -= chunk;
+    ApplyDue(input, frame);
+  }
+}
+
+void HeadlessHost::Sound(uint32_t hz, uint32_t steps) {
+  tones_.push_back(pc::Tone{hz, steps});
+  const int64_t us = static_cast<int64_t>(steps) * 2500;
+  Advance(static_cast<double>(us) / 1e6);
+  elapsed_us_ += us;
+}
+
+void HeadlessHost::ApplyDue(pc::InputSink& input, const pc::FrameSource& frame) {
+  if (!script_) return;
+  while (next_ < script_->actions.size() && script_->actions[next_].at_us <= elapsed_us_) {
+    const ScriptAction& a = script_->actions[next_++];
+    switch (a.kind) {
+      case ScriptAction::Kind::kMove:
+        input.MouseMoved(a.x, a.y);
+        break;
+      case ScriptAction::Kind::kDown:
+        buttons_ |= a.buttons;
+        input.MouseButtons(buttons_);
+        break;
+      case ScriptAction::Kind::kUp:
+        buttons_ &= static_cast<uint8_t>(~a.buttons);
+        input.MouseButtons(buttons_);
+        break;
+      case ScriptAction::Kind::kKey:
+        input.KeyPressed(a.character, a.scan_code);
+        break;
+      case ScriptAction::Kind::kShot: {
+        const std::string error = WriteScreenshot(a.path, ComposeScreen(frame));
+        if (!error.empty()) errors_.push_back("shot on line " + std::to_string(a.line) + ": " + error);
+        break;
+      }
+    }
+  }
+}
+
+bool HeadlessHost::RunIsOver(pc::WaitKind kind, const pc::FrameSource& frame) const {
+  if (script_) return next_ >= script_->actions.size() && elapsed_us_ >= script_->end_us;
+  if (elapsed_us_ >= kNoScriptLimit_us) return true;
+  return kind == pc::WaitKind::kMouse && frame.PointerVisible();
+}
+
+}  // namespace host
+
+namespace host {
+
+HeadlessResult RunHeadlessMachine(const pc::MachineConfig& config, double clock_s, const Script* script,
+                                  const ProgramEntry& program) {
+  HeadlessHost host(clock_s, script != nullptr ? std::optional<Script>(*script) : std::nullopt);
+  pc::Machine machine(host, config);
+  platform::Platform pf(machine);
+  HeadlessResult result;
+  try {
+    if (program) {
+      program(pf);
+    } else {
+      morvante::RunMorvante(pf);
+    }
+  } catch (const pc::PowerOff& off) {
+    result.status = off.status;
+  }
+  result.tones = host.tones();
+  result.errors = host.errors();
+  result.screen = ComposeScreen(machine);
+  result.program_time_us = host.elapsed_us();
+  return result;
+}
+
+HeadlessResult RunScriptText(std::string_view text, const std::filesystem::path& base_dir,
+                             const pc::MachineConfig& config, double clock_s, const ProgramEntry& program) {
+  const ScriptParse parse = ParseScript(text, base_dir);
+  if (!parse.ok()) {
+    HeadlessResult bad;
+    bad.status = 2;
+    bad.errors.push_back("line " + std::to_string(parse.error_line) + ": " + parse.error);
+    return bad;
+  }
+  return RunHeadlessMachine(config, clock_s, &parse.script, program);
+}
+
+int RunHeadless(const Options& options, const ProgramEntry& program) {
+  const HeadlessResult result =
+      RunHeadlessMachine(options.machine, options.clock_s, options.has_script ? &options.script : nullptr, program);
+  std::vector<std::string> errors = result.errors;
+  if (!options.screenshot.empty()) {
+    if (std::string e = WriteScreenshot(options.screenshot, result.screen); !e.empty()) errors.push_back(e);
+  }
+  if (!options.tones.empty()) {
+    if (std::string e = WriteTones(options.tones, result.tones); !e.empty()) errors.push_back(e);
+  }
+  for (const std::string& e : errors) std::fprintf(stderr, "morvante: %s\n", e.c_str());
+  return errors.empty() ? result.status : 2;
+}
+
+}  // namespace host
