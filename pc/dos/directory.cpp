@@ -1,0 +1,170 @@
+#include "pc/dos/directory.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace pc::dos {
+namespace {
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+// The host stamps directory times from a coarse clock (one scheduler tick, or whole
+// seconds on some file systems). A change made in the same tick as our read would
+// leave the times as they were, so a read is trusted only once the directory's time
+// lies further back than that granularity.
+bool RecentEnoughToDoubt(const timespec& mtime) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const double age_s = double(now.tv_sec - mtime.tv_sec) + double(now.tv_nsec - mtime.tv_nsec) * 1e-9;
+  const double granularity_s = mtime.tv_nsec == 0 ? 2.0 : 0.05;
+  return age_s < granularity_s;
+}
+
+EntryKind KindOf(unsigned char d_type, const std::string& full) {
+  switch (d_type) {
+    case DT_REG:
+      return EntryKind::kFile;
+    case DT_DIR:
+      return EntryKind::kDirectory;
+    case DT_LNK:
+      return EntryKind::kLink;
+    case DT_UNKNOWN: {
+      struct stat st {};
+      if (lstat(full.c_str(), &st) != 0) return EntryKind::kOther;
+      if (S_ISREG(st.st_mode)) return EntryKind::kFile;
+      if (S_ISDIR(st.st_mode)) return EntryKind::kDirectory;
+      if (S_ISLNK(st.st_mode)) return EntryKind::kLink;
+      return EntryKind::kOther;
+    }
+    default:
+      return EntryKind::kOther;
+  }
+}
+
+}  // namespace
+
+const DirEntry* Directory::FindDos(const std::string& dos_name) const {
+  const auto it = by_dos_.find(dos_name);
+  return it == by_dos_.end() ? nullptr : &entries_[it->second];
+}
+
+size_t Directory::IndexAfter(const std::string& host_name) const {
+  const auto it = std::upper_bound(entries_.begin(), entries_.end(), host_name,
+                                   [](const std::string& h, const DirEntry& e) { return h < e.host; });
+  return static_cast<size_t>(it - entries_.begin());
+}
+
+const DirEntry* Directory::FindHost(const std::string& host_name) const {
+  const auto it = std::lower_bound(entries_.begin(), entries_.end(), host_name,
+                                   [](const DirEntry& e, const std::string& h) { return e.host < h; });
+  return (it != entries_.end() && it->host == host_name) ? &*it : nullptr;
+}
+
+int Directory::Refresh(bool force) {
+  struct stat st {};
+  if (stat(path_.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  if (!force && !stale_ && st.st_dev == dev_ && st.st_ino == ino_ && SameTime(st.st_mtim, mtime_) &&
+      SameTime(st.st_ctim, ctime_))
+    return 0;
+
+  DIR* dir = opendir(path_.c_str());
+  if (dir == nullptr) return errno;
+  std::vector<DirEntry> raw;
+  std::string full = path_ + "/";
+  const size_t prefix = full.size();
+  errno = 0;
+  while (const dirent* d = readdir(dir)) {
+    const std::string_view name = d->d_name;
+    if (name == "." || name == "..") continue;
+    DirEntry e;
+    e.host = name;
+    if (d->d_type == DT_UNKNOWN) {
+      full.resize(prefix);
+      full += name;
+    }
+    e.kind = KindOf(d->d_type, full);
+    raw.push_back(std::move(e));
+  }
+  const int read_error = errno;
+  closedir(dir);
+  if (read_error != 0) return read_error;
+
+  dev_ = st.st_dev;
+  ino_ = st.st_ino;
+  mtime_ = st.st_mtim;
+  ctime_ = st.st_ctim;
+  stale_ = RecentEnoughToDoubt(st.st_mtim) || RecentEnoughToDoubt(st.st_ctim);
+  Rebuild(std::move(raw));
+  return 0;
+}
+
+void Directory::Rebuild(std::vector<DirEntry> raw) {
+  std::sort(raw.begin(), raw.end(), [](const DirEntry& a, const DirEntry& b) { return a.host < b.host; });
+  by_dos_.clear();
+  by_dos_.reserve(raw.size() * 2);
+  auto claim = [&](size_t i, const std::string& name) {
+    if (name.empty() || !by_dos_.emplace(name, i).second) return false;
+    raw[i].dos = name;
+    return true;
+  };
+  // First the names already shown during this run, so that they stay; then plain
+  // names in byte order; then aliases for the rest, so that an alias never takes a
+  // plain name that a later entry would have had.
+  for (size_t i = 0; i < raw.size(); ++i) {
+    const auto it = given_.find(raw[i].host);
+    if (it != given_.end()) claim(i, it->second);
+  }
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (!raw[i].dos.empty()) continue;
+    if (const auto plain = PlainDosName(raw[i].host)) claim(i, *plain);
+  }
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (!raw[i].dos.empty()) continue;
+    const AliasStem stem = MakeAliasStem(raw[i].host);
+    // Aliases of one stem share a counter, so a directory of thousands of similar
+    // long names takes linear time, not quadratic.
+    for (unsigned digits = 1; digits <= 6 && raw[i].dos.empty(); ++digits) {
+      unsigned low = 1, high = 10;
+      for (unsigned d = 1; d < digits; ++d) low *= 10, high *= 10;
+      const std::string key = stem.base.substr(0, 7 - digits) + "|" + stem.ext;
+      unsigned& next = next_alias_[key];
+      next = std::max(next, low);
+      while (next < high && !claim(i, AliasName(stem, next))) ++next;
+      if (next < high) ++next;
+    }
+  }
+  bool unnamed = false;
+  for (DirEntry& e : raw) {
+    if (e.dos.empty()) {
+      unnamed = true;  // more twins of one stem than aliases can number: not shown
+      continue;
+    }
+    e.fcb = NameToFcb(e.dos);
+    given_[e.host] = e.dos;
+  }
+  entries_ = std::move(raw);
+  if (unnamed) {
+    std::erase_if(entries_, [](const DirEntry& e) { return e.dos.empty(); });
+    by_dos_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) by_dos_.emplace(entries_[i].dos, i);
+  }
+  ++generation_;
+}
+
+Directory* DirectoryCache::Get(const std::string& host_path, int& error) {
+  auto& slot = dirs_[host_path];
+  if (!slot) slot = std::make_unique<Directory>(host_path);
+  error = slot->Refresh(false);
+  return error == 0 ? slot.get() : nullptr;
+}
+
+void DirectoryCache::Invalidate(const std::string& host_path) {
+  const auto it = dirs_.find(host_path);
+  if (it != dirs_.end()) it->second->MarkStale();
+}
+
+}  // namespace pc::dos

@@ -1,0 +1,80 @@
+#pragma once
+// The DOS view of one host directory: every host entry (but "." and "..") with the
+// DOS name it shows under, in find order (byte order of the host names). Names are
+// given once and kept for the run: a host name that is a valid DOS name once
+// upper-cased shows as that, unless another entry already holds it (of case twins,
+// the first in byte order keeps it); every other name gets BASE~N.EXT with the
+// smallest N not yet handed out for that stem. The view is read again when the
+// directory's identity, modification time or change time moves, so changes that
+// another program makes show in the next listing; lookups by DOS name are one hash
+// probe.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "pc/dos/names.h"
+
+namespace pc::dos {
+
+enum class EntryKind : uint8_t { kFile, kDirectory, kLink, kOther };
+
+struct DirEntry {
+  std::string host;  // the host name
+  std::string dos;   // the DOS name, "ICON.ICO"
+  Fcb11 fcb{};       // the same in directory-entry form
+  EntryKind kind = EntryKind::kOther;
+};
+
+class Directory {
+ public:
+  explicit Directory(std::string host_path) : path_(std::move(host_path)) {}
+
+  const std::string& path() const { return path_; }
+  const std::vector<DirEntry>& entries() const { return entries_; }
+  // Bumped at every reread, so a search can tell its position may have moved.
+  uint64_t generation() const { return generation_; }
+
+  const DirEntry* FindDos(const std::string& dos_name) const;
+  const DirEntry* FindHost(const std::string& host_name) const;
+  // The index of the first entry whose host name sorts after `host_name`.
+  size_t IndexAfter(const std::string& host_name) const;
+
+  // Rereads the directory when it changed (or `force`); returns 0 or an errno.
+  int Refresh(bool force);
+  void MarkStale() { stale_ = true; }
+
+ private:
+  void Rebuild(std::vector<DirEntry> raw);
+
+  std::string path_;
+  std::vector<DirEntry> entries_;
+  std::unordered_map<std::string, size_t> by_dos_;
+  uint64_t generation_ = 0;
+  bool stale_ = true;
+  // What the last read saw of the directory itself.
+  dev_t dev_ = 0;
+  ino_t ino_ = 0;
+  timespec mtime_{};
+  timespec ctime_{};
+  // Names handed out during the run, and the next alias number to try per stem.
+  std::unordered_map<std::string, std::string> given_;
+  std::unordered_map<std::string, unsigned> next_alias_;
+};
+
+// Every directory seen, by canonical host path.
+class DirectoryCache {
+ public:
+  // The up-to-date view of a directory, or nullptr with `error` set to the errno.
+  Directory* Get(const std::string& host_path, int& error);
+  void Invalidate(const std::string& host_path);
+
+ private:
+  std::unordered_map<std::string, std::unique_ptr<Directory>> dirs_;
+};
+
+}  // namespace pc::dos

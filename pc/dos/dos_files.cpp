@@ -1,0 +1,205 @@
+// The handle functions: 3Ch create, 3Dh open, 3Eh close, 3Fh read, 40h write, 42h
+// seek, 57h file date and time. Create truncates an existing file, but only after
+// the sharing check, so a file that another handle holds with deny-write (also
+// through another drive letter or a link) is refused with 32 and stays whole.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "pc/dos/dos.h"
+
+namespace pc {
+
+using namespace dos;
+
+namespace {
+
+constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NOCTTY;
+
+bool WriteProtectedFile(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
+
+}  // namespace
+
+Outcome Dos::Create(Regs& regs) {
+  const std::string name = ReadPath(regs.ds, regs.dx);
+  // Volume labels and directories are not made by create.
+  if (regs.cx & 0x18) return Outcome::Error(kErrAccessDenied);
+  Resolved r;
+  Outcome o = drives_.Resolve(name, false, kErrPathNotFound, true, r);
+  if (!o.ok()) return o;
+  if (!r.has_name) return Outcome::Error(kErrPathNotFound);
+  if (r.entry != nullptr && r.kind != EntryKind::kFile) return Outcome::Error(kErrAccessDenied);
+  if (r.info->read_only) return Outcome::Critical(kCritWriteProtected, true, r.drive);
+  const auto handle = handles_.Free();
+  if (!handle) return Outcome::Error(kErrTooManyOpenFiles);
+
+  int fd = -1;
+  struct stat st {};
+  if (r.entry != nullptr) {
+    if (stat(r.target.c_str(), &st) != 0) return FromErrno(errno, true).On(r.drive);
+    if (WriteProtectedFile(st)) return Outcome::Error(kErrAccessDenied);
+    fd = ::open(r.target.c_str(), O_RDWR | kOpenFlags);
+    if (fd < 0) return FromErrno(errno, true).On(r.drive);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return Outcome::Error(kErrAccessDenied);
+    }
+    if (!handles_.SharingAllows(st.st_dev, st.st_ino, kAccessReadWrite, kShareCompat)) {
+      ::close(fd);
+      return Outcome::Error(kErrSharingViolation);
+    }
+    if (ftruncate(fd, 0) != 0) {
+      const int error = errno;
+      ::close(fd);
+      return FromErrno(error, true).On(r.drive);
+    }
+  } else {
+    // A new host entry always has the upper-case DOS name, so no host name that DOS
+    // would refuse is ever made.
+    const std::string path = r.dir + "/" + FcbToName(r.name);
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
+    if (fd < 0) return FromErrno(errno, true).On(r.drive);
+    cache_.Invalidate(r.dir);
+    fstat(fd, &st);
+  }
+  if (regs.cx & 0x01) fchmod(fd, st.st_mode & ~mode_t{0222} & 07777);
+  handles_.Put(*handle, OpenFile{fd, kAccessReadWrite, kShareCompat, st.st_dev, st.st_ino, r.drive, false, r.dir});
+  regs.ax = *handle;
+  return Outcome::Ok();
+}
+
+Outcome Dos::Open(Regs& regs) {
+  const uint8_t access = regs.al() & 0x07;
+  const uint8_t share = (regs.al() >> 4) & 0x07;
+  if (access > kAccessReadWrite || share > kShareDenyNone) return Outcome::Error(kErrInvalidAccess);
+  const std::string name = ReadPath(regs.ds, regs.dx);
+  Resolved r;
+  Outcome o = drives_.Resolve(name, false, kErrFileNotFound, false, r);
+  if (!o.ok()) return o;
+  if (!r.has_name) return Outcome::Error(kErrPathNotFound);
+  if (r.entry == nullptr || r.kind == EntryKind::kOther) return Outcome::Error(kErrFileNotFound);
+  if (r.kind == EntryKind::kDirectory) return Outcome::Error(kErrAccessDenied);
+  const bool writes = access != kAccessRead;
+  struct stat st {};
+  if (stat(r.target.c_str(), &st) != 0) return FromErrno(errno, false).On(r.drive);
+  if (writes && WriteProtectedFile(st)) return Outcome::Error(kErrAccessDenied);
+  if (!handles_.SharingAllows(st.st_dev, st.st_ino, access, share)) return Outcome::Error(kErrSharingViolation);
+  const auto handle = handles_.Free();
+  if (!handle) return Outcome::Error(kErrTooManyOpenFiles);
+  // On a write-protected drive the open succeeds, as on a write-protected diskette;
+  // the first write fails as a critical error.
+  int flags = O_RDONLY;
+  if (writes && !r.info->read_only) flags = access == kAccessWrite ? O_WRONLY : O_RDWR;
+  const int fd = ::open(r.target.c_str(), flags | kOpenFlags);
+  if (fd < 0) return FromErrno(errno, false).On(r.drive);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Outcome::Error(kErrAccessDenied);
+  }
+  handles_.Put(*handle, OpenFile{fd, access, share, st.st_dev, st.st_ino, r.drive, r.info->read_only, r.dir});
+  regs.ax = *handle;
+  return Outcome::Ok();
+}
+
+Outcome Dos::Close(Regs& regs) {
+  if (regs.bx < Handles::kFirstFile) return Outcome::Ok();  // the standard devices stay
+  return handles_.Close(regs.bx) ? Outcome::Ok() : Outcome::Error(kErrInvalidHandle);
+}
+
+Outcome Dos::Read(Regs& regs) {
+  if (regs.bx < Handles::kFirstFile) {
+    regs.ax = 0;  // no console input through handles: end of file at once
+    return Outcome::Ok();
+  }
+  OpenFile* f = handles_.Get(regs.bx);
+  if (f == nullptr) return Outcome::Error(kErrInvalidHandle);
+  if (f->access == kAccessWrite) return Outcome::Error(kErrAccessDenied);
+  const size_t want = regs.cx;
+  buffer_.resize(want);
+  size_t got = 0;
+  while (got < want) {
+    const ssize_t n = ::read(f->fd, buffer_.data() + got, want - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && got == 0) return FromErrno(errno, false).On(f->drive);
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  memory_.Write(Memory::Linear(regs.ds, regs.dx), buffer_.data(), got);
+  regs.ax = static_cast<uint16_t>(got);
+  return Outcome::Ok();
+}
+
+Outcome Dos::Write(Regs& regs) {
+  if (regs.bx < Handles::kFirstFile) {
+    regs.ax = regs.cx;  // the standard devices take everything
+    return Outcome::Ok();
+  }
+  OpenFile* f = handles_.Get(regs.bx);
+  if (f == nullptr) return Outcome::Error(kErrInvalidHandle);
+  if (f->access == kAccessRead) return Outcome::Error(kErrAccessDenied);
+  if (f->write_protected) return Outcome::Critical(kCritWriteProtected, true, f->drive);
+  if (regs.cx == 0) {
+    // A write of no bytes sets the file's end at the current position.
+    const off_t at = lseek(f->fd, 0, SEEK_CUR);
+    if (at < 0 || ftruncate(f->fd, at) != 0) return FromErrno(errno, true).On(f->drive);
+    regs.ax = 0;
+    return Outcome::Ok();
+  }
+  const size_t want = regs.cx;
+  buffer_.resize(want);
+  memory_.Read(Memory::Linear(regs.ds, regs.dx), buffer_.data(), want);
+  size_t put = 0;
+  while (put < want) {
+    const ssize_t n = ::write(f->fd, buffer_.data() + put, want - put);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      // A full disk is a short write, as DOS reports it: fewer bytes, no error.
+      if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) break;
+      if (put == 0) return FromErrno(errno, true).On(f->drive);
+      break;
+    }
+    put += static_cast<size_t>(n);
+  }
+  regs.ax = static_cast<uint16_t>(put);
+  return Outcome::Ok();
+}
+
+Outcome Dos::Seek(Regs& regs) {
+  OpenFile* f = handles_.Get(regs.bx);
+  if (f == nullptr) return Outcome::Error(kErrInvalidHandle);
+  if (regs.al() > 2) return Outcome::Error(kErrInvalidFunction);
+  const uint32_t raw = (uint32_t{regs.cx} << 16) | regs.dx;
+  // From the start the offset is unsigned; from the current position or the end it
+  // is signed.
+  const off_t offset = regs.al() == 0 ? off_t(raw) : off_t(static_cast<int32_t>(raw));
+  const int whence = regs.al() == 0 ? SEEK_SET : regs.al() == 1 ? SEEK_CUR : SEEK_END;
+  const off_t at = lseek(f->fd, offset, whence);
+  if (at < 0) return Outcome::Error(kErrInvalidFunction);
+  const auto position = static_cast<uint32_t>(std::min<off_t>(at, 0xFFFFFFFF));
+  regs.ax = static_cast<uint16_t>(position);
+  regs.dx = static_cast<uint16_t>(position >> 16);
+  return Outcome::Ok();
+}
+
+Outcome Dos::FileTime(Regs& regs) {
+  OpenFile* f = handles_.Get(regs.bx);
+  if (f == nullptr) return Outcome::Error(kErrInvalidHandle);
+  if (regs.al() == 0) {
+    struct stat st {};
+    if (fstat(f->fd, &st) != 0) return FromErrno(errno, false).On(f->drive);
+    uint16_t time = 0, date = 0;
+    ToDosTime(st.st_mtim.tv_sec, time, date);
+    regs.cx = time;
+    regs.dx = date;
+    return Outcome::Ok();
+  }
+  if (regs.al() != 1) return Outcome::Error(kErrInvalidFunction);
+  if (f->write_protected) return Outcome::Critical(kCritWriteProtected, true, f->drive);
+  timespec times[2] = {{0, UTIME_OMIT}, {FromDosTime(regs.cx, regs.dx), 0}};
+  if (futimens(f->fd, times) != 0) return FromErrno(errno, true).On(f->drive);
+  return Outcome::Ok();
+}
+
+}  // namespace pc

@@ -1,0 +1,121 @@
+#include "pc/dos/find.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace pc::dos {
+namespace {
+
+constexpr uint8_t kAttrReadOnly = 0x01, kAttrHidden = 0x02, kAttrVolume = 0x08, kAttrDirectory = 0x10,
+                  kAttrArchive = 0x20;
+
+std::string Parent(const std::string& dir) {
+  const size_t cut = dir.rfind('/');
+  return cut == 0 || cut == std::string::npos ? std::string("/") : dir.substr(0, cut);
+}
+
+}  // namespace
+
+Outcome Finder::First(const std::string& spec, uint8_t attribute, uint32_t dta) {
+  Resolved r;
+  const Outcome o = drives_.Resolve(spec, true, kErrFileNotFound, false, r);
+  if (!o.ok()) return o;
+  if (!r.has_name) return Outcome::Error(kErrPathNotFound);
+
+  const uint32_t serial = next_serial_++;
+  if (next_serial_ == 0) next_serial_ = 1;
+  Search& s = searches_[serial % kSearches];
+  s = Search{};
+  s.serial = serial;
+  s.drive = r.drive;
+  s.dir = r.dir;
+  s.at_root = r.at_root;
+  s.pattern = r.name;
+  s.attribute = attribute;
+  s.generation = r.listing->generation();
+  s.position = r.at_root ? 2 : 0;
+
+  memory_.Fill(dta, 0, 21);
+  memory_.Write8(dta, static_cast<uint8_t>(r.drive + 1));
+  memory_.Write(dta + 1, s.pattern.data(), 11);
+  memory_.Write8(dta + 0x0C, attribute);
+  memory_.Write32(dta + 0x0D, serial);
+  if (attribute == kAttrVolume) return Outcome::Error(kErrNoMoreFiles);
+  return Continue(s, dta);
+}
+
+Outcome Finder::Next(uint32_t dta) {
+  const uint32_t serial = memory_.Read32(dta + 0x0D);
+  Search& s = searches_[serial % kSearches];
+  if (serial == 0 || s.serial != serial || s.attribute == kAttrVolume) return Outcome::Error(kErrNoMoreFiles);
+  return Continue(s, dta);
+}
+
+Outcome Finder::Continue(Search& s, uint32_t dta) {
+  const Drive* drive = drives_.Get(s.drive);
+  int error = 0;
+  Directory* listing = drive != nullptr ? drives_.cache().Get(s.dir, error) : nullptr;
+  // A directory removed while it is listed simply has no more entries.
+  if (listing == nullptr) return Outcome::Error(kErrNoMoreFiles);
+  if (listing->generation() != s.generation) {
+    if (s.position > 2) s.position = 2 + listing->IndexAfter(s.last_host);
+    s.generation = listing->generation();
+  }
+  const auto& entries = listing->entries();
+  // Hidden, system and directory entries must be asked for; the others always come.
+  const auto wanted = [&](uint8_t attribute) { return (attribute & 0x16 & ~s.attribute) == 0; };
+  std::string path;
+  while (s.position < 2 + entries.size()) {
+    const size_t at = s.position++;
+    struct stat st {};
+    if (at < 2) {
+      const std::string name = at == 0 ? "." : "..";
+      if (!FcbMatch(s.pattern, NameToFcb(name)) || !wanted(kAttrDirectory)) continue;
+      const std::string parent = Parent(s.dir);
+      const std::string& whose = (at == 1 && Inside(drive->root, parent)) ? parent : s.dir;
+      if (stat(whose.c_str(), &st) != 0) continue;
+      Fill(dta, kAttrDirectory, st, name);
+      return Outcome::Ok();
+    }
+    const DirEntry& e = entries[at - 2];
+    if (!FcbMatch(s.pattern, e.fcb)) continue;
+    EntryKind kind = e.kind;
+    path = s.dir == "/" ? "/" + e.host : s.dir + "/" + e.host;
+    if (kind == EntryKind::kLink) {
+      std::string real;
+      // A link that leads out of the drive, or nowhere, is not listed.
+      if (!drives_.FollowLink(*drive, path, real, kind)) continue;
+      path = real;
+    }
+    if (kind == EntryKind::kOther) continue;
+    uint8_t attribute = kind == EntryKind::kDirectory ? kAttrDirectory : kAttrArchive;
+    if (e.host[0] == '.') attribute |= kAttrHidden;
+    if (!wanted(attribute)) continue;
+    if (stat(path.c_str(), &st) != 0) continue;  // gone since the directory was read
+    if (kind == EntryKind::kFile && (st.st_mode & S_IWUSR) == 0) attribute |= kAttrReadOnly;
+    s.last_host = e.host;
+    Fill(dta, attribute, st, e.dos);
+    return Outcome::Ok();
+  }
+  s.last_host = entries.empty() ? std::string() : entries.back().host;
+  return Outcome::Error(kErrNoMoreFiles);
+}
+
+void Finder::Fill(uint32_t dta, uint8_t attribute, const struct stat& st, const std::string& name) {
+  uint16_t time = 0, date = 0;
+  ToDosTime(st.st_mtim.tv_sec, time, date);
+  const bool directory = (attribute & kAttrDirectory) != 0;
+  const uint64_t size = directory ? 0 : std::min<uint64_t>(static_cast<uint64_t>(st.st_size), 0xFFFFFFFFu);
+  uint8_t record[22] = {};
+  record[0] = attribute;
+  record[1] = static_cast<uint8_t>(time);
+  record[2] = static_cast<uint8_t>(time >> 8);
+  record[3] = static_cast<uint8_t>(date);
+  record[4] = static_cast<uint8_t>(date >> 8);
+  for (int i = 0; i < 4; ++i) record[5 + i] = static_cast<uint8_t>(size >> (8 * i));
+  for (size_t i = 0; i < name.size() && i < 12; ++i) record[9 + i] = static_cast<uint8_t>(name[i]);
+  memory_.Write(dta + 0x15, record, sizeof record);
+}
+
+}  // namespace pc::dos

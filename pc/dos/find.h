@@ -1,0 +1,63 @@
+#pragma once
+// Find first and find next (21h/4Eh, 4Fh) with DOS's matching and attribute rules.
+//
+// Matching is by fields: the pattern and each name in directory-entry form (8 name
+// bytes, 3 extension bytes, space-padded), '?' matching any byte, '*' having filled
+// the rest of its field with '?'. So "*" selects the names without an extension and
+// "." and "..", and "*.ICO" the names whose extension is ICO. Attributes are
+// inclusive: normal and read-only files always, hidden (02h), system (04h) and
+// directory (10h) entries only when the search asks for those bits; a search for
+// 08h alone asks for the volume label, and these drives have none.
+//
+// Find order: "." and ".." first (every directory but a root has them), then the
+// host entries in byte order of their host names. A search keeps its place by the
+// host name it returned last, so entries that come or go between two calls move
+// nothing else.
+//
+// The disk transfer area (43 bytes): 21 reserved bytes (00h drive + 1, 01h the
+// pattern in directory-entry form, 0Ch the search attribute, 0Dh the number of the
+// search, dword), then 15h attribute, 16h time, 18h date, 1Ah size (dword), 1Eh the
+// name with point, NUL-terminated, in 13 bytes.
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "pc/dos/drives.h"
+#include "pc/memory.h"
+
+namespace pc::dos {
+
+class Finder {
+ public:
+  Finder(Drives& drives, Memory& memory) : drives_(drives), memory_(memory) {}
+
+  Outcome First(const std::string& spec, uint8_t attribute, uint32_t dta);
+  Outcome Next(uint32_t dta);
+
+ private:
+  struct Search {
+    uint32_t serial = 0;  // 0: a free slot
+    int drive = 0;
+    std::string dir;
+    bool at_root = false;
+    Fcb11 pattern{};
+    uint8_t attribute = 0;
+    uint64_t generation = 0;
+    size_t position = 0;  // 0 ".", 1 "..", 2 + i the listing's entry i
+    std::string last_host;
+  };
+
+  Outcome Continue(Search& s, uint32_t dta);
+  void Fill(uint32_t dta, uint8_t attribute, const struct stat& st, const std::string& name);
+
+  // A program may leave searches unfinished; the oldest are forgotten.
+  static constexpr size_t kSearches = 64;
+  std::array<Search, kSearches> searches_{};
+  uint32_t next_serial_ = 1;
+  Drives& drives_;
+  Memory& memory_;
+};
+
+}  // namespace pc::dos

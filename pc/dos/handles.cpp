@@ -1,0 +1,64 @@
+#include "pc/dos/handles.h"
+
+#include <unistd.h>
+
+namespace pc::dos {
+namespace {
+
+bool Reads(uint8_t access) { return access == kAccessRead || access == kAccessReadWrite; }
+bool Writes(uint8_t access) { return access == kAccessWrite || access == kAccessReadWrite; }
+
+bool Denies(uint8_t share, uint8_t access) {
+  switch (share) {
+    case kShareDenyAll:
+      return true;
+    case kShareDenyWrite:
+      return Writes(access);
+    case kShareDenyRead:
+      return Reads(access);
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+Handles::~Handles() {
+  for (OpenFile& f : files_)
+    if (f.fd >= 0) ::close(f.fd);
+}
+
+std::optional<uint16_t> Handles::Free() const {
+  for (int h = kFirstFile; h < kCount; ++h)
+    if (files_[h].fd < 0) return static_cast<uint16_t>(h);
+  return std::nullopt;
+}
+
+OpenFile* Handles::Get(uint16_t handle) {
+  if (handle < kFirstFile || handle >= kCount || files_[handle].fd < 0) return nullptr;
+  return &files_[handle];
+}
+
+bool Handles::Close(uint16_t handle) {
+  OpenFile* f = Get(handle);
+  if (f == nullptr) return false;
+  ::close(f->fd);
+  *f = OpenFile{};
+  return true;
+}
+
+bool Handles::SharingAllows(dev_t dev, ino_t ino, uint8_t access, uint8_t share) const {
+  for (const OpenFile& f : files_) {
+    if (f.fd < 0 || f.dev != dev || f.ino != ino) continue;
+    if (Denies(f.share, access) || Denies(share, f.access)) return false;
+  }
+  return true;
+}
+
+bool Handles::IsOpen(dev_t dev, ino_t ino) const {
+  for (const OpenFile& f : files_)
+    if (f.fd >= 0 && f.dev == dev && f.ino == ino) return true;
+  return false;
+}
+
+}  // namespace pc::dos

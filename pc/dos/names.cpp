@@ -1,0 +1,138 @@
+#include "pc/dos/names.h"
+
+namespace pc::dos {
+namespace {
+
+unsigned char Upper(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
+
+bool IsAllowed(unsigned char c) { return IsDosNameChar(Upper(c)); }
+
+}  // namespace
+
+bool IsDosNameChar(unsigned char c) {
+  if (c >= 'A' && c <= 'Z') return true;
+  if (c >= '0' && c <= '9') return true;
+  return c != 0 && kDosNameSymbols.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+std::optional<Fcb11> ParseComponent(std::string_view text, bool pattern) {
+  Fcb11 fcb;
+  fcb.fill(' ');
+  const size_t point = text.find('.');
+  const std::string_view base = text.substr(0, point);
+  const std::string_view ext = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+  if (base.empty() || ext.find('.') != std::string_view::npos) return std::nullopt;
+  // Fills one field; DOS ignores what stands after a '*' or beyond the field's width,
+  // but every character must still be a valid one.
+  auto fill = [&](std::string_view part, size_t at, size_t width) {
+    bool star = false;
+    size_t n = 0;
+    for (const char ch : part) {
+      const auto c = static_cast<unsigned char>(ch);
+      if (c == '?' || c == '*') {
+        if (!pattern) return false;
+        if (c == '*') {
+          if (!star)
+            for (size_t i = n; i < width; ++i) fcb[at + i] = '?';
+          star = true;
+          continue;
+        }
+      } else if (!IsAllowed(c)) {
+        return false;
+      }
+      if (!star && n < width) fcb[at + n++] = static_cast<char>(Upper(c));
+    }
+    return true;
+  };
+  if (!fill(base, 0, 8) || !fill(ext, 8, 3)) return std::nullopt;
+  return fcb;
+}
+
+std::string FcbToName(const Fcb11& fcb) {
+  std::string name;
+  for (int i = 0; i < 8 && fcb[i] != ' '; ++i) name.push_back(fcb[i]);
+  if (fcb[8] != ' ') {
+    name.push_back('.');
+    for (int i = 8; i < 11 && fcb[i] != ' '; ++i) name.push_back(fcb[i]);
+  }
+  return name;
+}
+
+Fcb11 NameToFcb(std::string_view name) {
+  Fcb11 fcb;
+  fcb.fill(' ');
+  if (name == "." || name == "..") {
+    for (size_t i = 0; i < name.size(); ++i) fcb[i] = '.';
+    return fcb;
+  }
+  const size_t point = name.find('.');
+  const std::string_view base = name.substr(0, point);
+  for (size_t i = 0; i < base.size() && i < 8; ++i) fcb[i] = base[i];
+  if (point != std::string_view::npos) {
+    const std::string_view ext = name.substr(point + 1);
+    for (size_t i = 0; i < ext.size() && i < 3; ++i) fcb[8 + i] = ext[i];
+  }
+  return fcb;
+}
+
+bool FcbMatch(const Fcb11& pattern, const Fcb11& name) {
+  for (size_t i = 0; i < 11; ++i)
+    if (pattern[i] != '?' && pattern[i] != name[i]) return false;
+  return true;
+}
+
+bool HasWildcards(const Fcb11& fcb) {
+  for (const char c : fcb)
+    if (c == '?') return true;
+  return false;
+}
+
+std::optional<std::string> PlainDosName(std::string_view host_name) {
+  const size_t point = host_name.find('.');
+  const size_t base_len = point == std::string_view::npos ? host_name.size() : point;
+  if (base_len < 1 || base_len > 8) return std::nullopt;
+  if (point != std::string_view::npos) {
+    const size_t ext_len = host_name.size() - point - 1;
+    if (ext_len < 1 || ext_len > 3) return std::nullopt;
+  }
+  std::string upper;
+  upper.reserve(host_name.size());
+  for (size_t i = 0; i < host_name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(host_name[i]);
+    if (i == point) {
+      upper.push_back('.');
+      continue;
+    }
+    if (!IsAllowed(c)) return std::nullopt;
+    upper.push_back(static_cast<char>(Upper(c)));
+  }
+  return upper;
+}
+
+AliasStem MakeAliasStem(std::string_view host_name) {
+  AliasStem stem;
+  const size_t point = host_name.rfind('.');
+  const std::string_view before = host_name.substr(0, point);
+  for (const char ch : before) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (IsAllowed(c)) stem.base.push_back(static_cast<char>(Upper(c)));
+  }
+  if (point != std::string_view::npos) {
+    for (const char ch : host_name.substr(point + 1)) {
+      const auto c = static_cast<unsigned char>(ch);
+      if (stem.ext.size() == 3) break;
+      if (IsAllowed(c)) stem.ext.push_back(static_cast<char>(Upper(c)));
+    }
+  }
+  return stem;
+}
+
+std::string AliasName(const AliasStem& stem, unsigned n) {
+  const std::string tail = "~" + std::to_string(n);
+  if (tail.size() > 8) return {};
+  std::string name = stem.base.substr(0, 8 - tail.size()) + tail;
+  if (!stem.ext.empty()) name += "." + stem.ext;
+  return name;
+}
+
+}  // namespace pc::dos

@@ -1,0 +1,176 @@
+// The small functions: version, drives, DTA, vectors, console input, 29h, 47h, 36h.
+#include <gtest/gtest.h>
+
+#include "tests/dos/dos_calls.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using dos_test::Config;
+using dos_test::DosCalls;
+using dos_test::Floppy;
+using dos_test::Hd;
+
+TEST(DosBasics, VersionIsFiveZero) {
+  testing_support::TempDir dir;
+  DosCalls dos(Config({Hd('C', dir.path())}));
+  const pc::Regs r = dos.Call(0x3000);
+  EXPECT_EQ(r.al(), 5);
+  EXPECT_EQ(r.ah(), 0);
+}
+
+TEST(DosBasics, StartDriveIsCWhenMappedElseTheLowestWithADirectory) {
+  testing_support::TempDir dir;
+  struct Case {
+    std::vector<pc::DriveMapping> drives;
+    uint8_t expected;
+  } cases[] = {
+      {{Floppy('A', dir.path()), Hd('C', dir.path()), Hd('D', dir.path())}, 2},
+      {{Floppy('A'), Hd('E', dir.path()), Hd('D', dir.path())}, 3},
+      {{Floppy('B', dir.path()), Hd('E', dir.path())}, 1},
+  };
+  for (const Case& c : cases) {
+    DosCalls dos(Config(c.drives));
+    EXPECT_EQ(dos.Call(0x1900).al(), c.expected);
+  }
+}
+
+TEST(DosBasics, CheckDosConfigRefusesBadDriveLists) {
+  testing_support::TempDir dir;
+  const auto missing = dir.path() / "missing";
+  const auto file = dir.Write("file", "x");
+  struct Case {
+    std::vector<pc::DriveMapping> drives;
+    bool ok;
+  } cases[] = {
+      {{Hd('C', dir.path()), Floppy('A')}, true},
+      {{Hd('C', dir.path()), Hd('C', dir.path())}, false},
+      {{Hd('C', missing)}, false},
+      {{Hd('C', file)}, false},
+      {{Floppy('C', dir.path())}, false},
+      {{Hd('A', dir.path())}, false},
+      {{Hd('[', dir.path())}, false},
+  };
+  for (const Case& c : cases) {
+    pc::DosConfig config{c.drives};
+    EXPECT_EQ(pc::CheckDosConfig(config).empty(), c.ok) << pc::CheckDosConfig(config);
+  }
+}
+
+TEST(DosBasics, DefaultDriveIsCOnTheCurrentDirectoryUnlessADriveIsGiven) {
+  pc::DosConfig only_floppy{{Floppy('A')}};
+  pc::AddDefaultDrive(only_floppy, "/somewhere");
+  ASSERT_EQ(only_floppy.drives.size(), 2u);
+  EXPECT_EQ(only_floppy.drives[1].letter, 'C');
+  EXPECT_EQ(only_floppy.drives[1].directory, "/somewhere");
+  pc::DosConfig given{{Hd('D', "/x")}};
+  pc::AddDefaultDrive(given, "/somewhere");
+  EXPECT_EQ(given.drives.size(), 1u);
+  EXPECT_EQ(pc::StartDriveLetter(given), 'D');
+}
+
+TEST(DosBasics, DtaAndVectorsAreSetAndRead) {
+  testing_support::TempDir dir;
+  DosCalls dos(Config({Hd('C', dir.path())}));
+  pc::Regs r;
+  r.ax = 0x1A00;
+  r.ds = 0x1234;
+  r.dx = 0x5678;
+  dos.Call(r);
+  r = dos.Call(0x2F00);
+  EXPECT_EQ(r.es, 0x1234);
+  EXPECT_EQ(r.bx, 0x5678);
+
+  r = pc::Regs{};
+  r.ax = 0x2560;
+  r.ds = 0x2222;
+  r.dx = 0x0010;
+  dos.Call(r);
+  r = dos.Call(0x3560);
+  EXPECT_EQ(r.es, 0x2222);
+  EXPECT_EQ(r.bx, 0x0010);
+}
+
+TEST(DosBasics, DirectConsoleInputReadsKeysAndSetsZeroWhenNone) {
+  testing_support::TempDir dir;
+  DosCalls dos(Config({Hd('C', dir.path())}));
+  dos.machine().keyboard.Push('a', 0x1E);
+  dos.machine().keyboard.Push(0, 0x48);  // up arrow: 0, then its scan code
+  pc::Regs r;
+  r.ax = 0x0600;
+  r.dx = 0x00FF;
+  const uint8_t expected[] = {'a', 0, 0x48};
+  for (const uint8_t e : expected) {
+    const pc::Regs got = dos.Call(r);
+    EXPECT_FALSE(got.zero());
+    EXPECT_EQ(got.al(), e);
+  }
+  EXPECT_TRUE(dos.Call(r).zero());
+}
+
+TEST(DosBasics, ParseFileNameTellsValidDriveLetters) {
+  testing_support::TempDir dir;
+  DosCalls dos(Config({Floppy('A'), Hd('C', dir.path())}));
+  struct Case {
+    const char* text;
+    uint8_t al;
+    uint8_t drive_field;
+  } cases[] = {{"C: ", 0, 3}, {"a: ", 0, 1}, {"B: ", 0xFF, 2}, {"Q: ", 0xFF, 17}, {"c:*.ICO", 1, 3}};
+  for (const Case& c : cases) {
+    dos.PutName(DosCalls::kName1, c.text);
+    dos.machine().memory.Fill(dos.At(DosCalls::kOut), 0x55, 16);
+    pc::Regs r;
+    r.ax = 0x2906;
+    r.si = DosCalls::kName1;
+    r.di = DosCalls::kOut;
+    r = dos.Call(r);
+    EXPECT_EQ(r.al(), c.al) << c.text;
+    EXPECT_EQ(dos.machine().memory.Read8(dos.At(DosCalls::kOut)), c.drive_field) << c.text;
+    EXPECT_EQ(r.si, DosCalls::kName1 + 2 + (c.text[2] == ' ' ? 0 : 5)) << c.text;
+  }
+  // With AL = 6 a text without a name leaves the name field alone.
+  EXPECT_EQ(dos.machine().memory.Read8(dos.At(DosCalls::kOut + 1)), '?');
+}
+
+TEST(DosBasics, CurrentDirectoryIsTheRootAndDriveErrorsAreDosCodes) {
+  testing_support::TempDir dir;
+  DosCalls dos(Config({Floppy('A'), Hd('C', dir.path())}));
+  struct Case {
+    uint8_t dl;
+    uint16_t error;
+  } cases[] = {{0, 0}, {3, 0}, {4, 15}, {2, 15}, {1, 21}};
+  for (const Case& c : cases) {
+    dos.machine().memory.Fill(dos.At(DosCalls::kOut), 'x', 64);
+    pc::Regs r;
+    r.ax = 0x4700;
+    r.dx = c.dl;
+    r.si = DosCalls::kOut;
+    r = dos.Call(r);
+    EXPECT_EQ(DosCalls::Err(r), c.error) << int(c.dl);
+    if (c.error == 0) {
+      EXPECT_EQ(dos.GetString(DosCalls::kOut), "");
+    }
+  }
+}
+
+TEST(DosBasics, FreeSpaceComesInCappedClusters) {
+  testing_support::TempDir dir;
+  DosCalls dos(Config({Floppy('A'), Hd('C', dir.path())}));
+  pc::Regs r;
+  r.ax = 0x3600;
+  r.dx = 0;
+  r = dos.Call(r);
+  EXPECT_EQ(r.ax, 64);
+  EXPECT_EQ(r.cx, 512);
+  EXPECT_LE(r.bx, r.dx);
+  // The product of the three figures fits a signed 32-bit number.
+  EXPECT_LE(int64_t{r.ax} * r.cx * r.bx, int64_t{2147450880});
+  for (const uint8_t dl : {uint8_t{1}, uint8_t{2}, uint8_t{26}, uint8_t{30}}) {
+    r = pc::Regs{};
+    r.ax = 0x3600;
+    r.dx = dl;
+    EXPECT_EQ(dos.Call(r).ax, 0xFFFF) << int(dl);
+  }
+}
+
+}  // namespace
