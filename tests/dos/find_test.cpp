@@ -1,0 +1,177 @@
+// Find first / find next: DOS matching by fields, the inclusive attribute rule, the
+// mapping of host names onto 8.3 names and aliases, the find order.
+#include <gtest/gtest.h>
+
+#include "tests/dos/dos_calls.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using dos_test::Config;
+using dos_test::DosCalls;
+using dos_test::Hd;
+using Names = std::vector<std::string>;
+
+// Makes the host entries: a trailing '/' makes a directory, a leading '!' a file
+// without the owner write bit.
+void MakeEntries(const testing_support::TempDir& dir, const Names& entries) {
+  for (std::string e : entries) {
+    if (!e.empty() && e.back() == '/') {
+      dir.MakeDir(e);
+      continue;
+    }
+    const bool read_only = !e.empty() && e[0] == '!';
+    if (read_only) e.erase(0, 1);
+    const auto p = dir.Write(e, "data");
+    if (read_only)
+      std::filesystem::permissions(p, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  }
+}
+
+struct FindCase {
+  const char* spec;
+  uint16_t attribute;
+  Names entries;   // in the drive's root; "SUB/" is listed from a subdirectory
+  Names expected;  // in find order
+};
+
+class DosFind : public ::testing::TestWithParam<FindCase> {};
+
+TEST_P(DosFind, SelectsByDosRules) {
+  const FindCase& c = GetParam();
+  testing_support::TempDir dir;
+  MakeEntries(dir, c.entries);
+  DosCalls dos(Config({Hd('C', dir.path())}));
+  EXPECT_EQ(dos.Names(c.spec, c.attribute), c.expected) << c.spec << " attribute " << c.attribute;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DosFind,
+    ::testing::Values(
+        // "*.ICO": the names whose extension is ICO, whatever the host case, in byte
+        // order of the host names ("c.icon" is no DOS name: its alias ends in ICO).
+        FindCase{"C:\\*.ICO", 0, {"a.ico", "B.ICO", "c.icon", "d.ic", "e", "ICO", "f.txt"}, {"B.ICO", "A.ICO", "C~1.ICO"}},
+        // "*": names without an extension; in a root there is no "." or "..".
+        FindCase{"C:\\*", 0x11, {"a.ico", "DIR/", "plain", "x.y/"}, {"DIR", "PLAIN"}},
+        // Outside a root, "." and ".." come first.
+        FindCase{"C:\\SUB\\*", 0x11, {"SUB/", "SUB/inner/", "SUB/f.ico", "SUB/g"}, {".", "..", "G", "INNER"}},
+        FindCase{"C:\\SUB\\*.*", 0x10, {"SUB/", "SUB/f.ico"}, {".", "..", "F.ICO"}},
+        FindCase{"C:\\SUB\\*.ICO", 0x10, {"SUB/", "SUB/f.ico"}, {"F.ICO"}},
+        // Directories only when asked for; normal and read-only files always.
+        FindCase{"*.*", 0, {"DIR/", "a.ico", "!ro.ico"}, {"A.ICO", "RO.ICO"}},
+        FindCase{"*.*", 0x10, {"DIR/", "a.ico", "!ro.ico"}, {"DIR", "A.ICO", "RO.ICO"}},
+        // Dot-names are hidden: listed only with 02h.
+        FindCase{"*.*", 0x10, {".hidden", ".hdir/", "seen"}, {"SEEN"}},
+        FindCase{"*.*", 0x12, {".hidden", ".hdir/", "seen"}, {"~1.HDI", "~1.HID", "SEEN"}},
+        // The volume label alone: there is none.
+        FindCase{"*.*", 0x08, {"a.ico"}, {}},
+        // '?' per character, '*' fills its field.
+        FindCase{"A?.ICO", 0, {"a.ico", "ab.ico", "abc.ico"}, {"A.ICO", "AB.ICO"}},
+        FindCase{"AB*.IC?", 0, {"ab.ico", "abc.icx", "abc.txt", "a.ico"}, {"AB.ICO", "ABC.ICX"}},
+        FindCase{"*.?", 0, {"a", "b.c", "d.ef"}, {"A", "B.C"}},
+        FindCase{"ONE.ICO", 0, {"one.ico", "two.ico"}, {"ONE.ICO"}},
+        // Too-long patterns are cut as DOS cuts them.
+        FindCase{"LONGERNAME.ICON", 0, {"LONGERNA.ICO"}, {"LONGERNA.ICO"}},
+        // Host names that are no DOS names show as aliases.
+        FindCase{"*.ICO", 0, {"Long Name Icon.ico", "x y.ico"}, {"LONGNA~1.ICO", "XY~1.ICO"}},
+        // Case twins: the first in byte order keeps the plain name.
+        FindCase{"*.ICO", 0, {"twin.ico", "TWIN.ICO", "Twin.ico"}, {"TWIN.ICO", "TWIN~1.ICO", "TWIN~2.ICO"}},
+        // An alias never takes a plain name that a host entry has.
+        FindCase{"*.ICO", 0, {"long name.ico", "LONGNA~1.ICO"}, {"LONGNA~1.ICO", "LONGNA~2.ICO"}},
+        // Other and non-ASCII characters are dropped from the alias.
+        FindCase{"*", 0, {"caf\xc3\xa9", "a+b", "a,b;c=d[e]"}, {"AB~1", "ABCDE~1", "CAF~1"}}));
+
+TEST(DosFindErrors, PathsAndEndsOfSearches) {
+  testing_support::TempDir dir;
+  MakeEntries(dir, {"a.ico", "SUB/", "f.txt"});
+  DosCalls dos(Config({Hd('C', dir.path())}));
+  struct Case {
+    const char* spec;
+    uint16_t error;
+  } cases[] = {{"*.XYZ", 18}, {"NONE\\*.*", 3}, {"F.TXT\\*.*", 3}, {"Q:\\*.*", 3}, {"A:B*", 3},
+               {"C:\\SUB\\", 3}, {"A;B.*", 2},  {"*.ICO", 18}};
+  for (const Case& c : cases) {
+    uint16_t error = 0;
+    dos.FindAll(c.spec, 0x10, &error);
+    EXPECT_EQ(error, c.error) << c.spec;
+  }
+  // 4Fh without a search: no more files.
+  testing_support::TempDir other;
+  DosCalls fresh(Config({Hd('C', other.path())}));
+  EXPECT_EQ(DosCalls::Err(fresh.Call(0x4F00)), 18);
+}
+
+TEST(DosFindRecords, TheDtaHoldsAttributeTimeDateSizeAndName) {
+  testing_support::TempDir dir;
+  dir.Write("icon.ico", std::string(766, 'x'));
+  DosCalls dos(Config({Hd('C', dir.path())}));
+  const auto found = dos.FindAll("*.ICO", 0);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].name, "ICON.ICO");
+  EXPECT_EQ(found[0].attribute, 0x20);
+  EXPECT_EQ(found[0].size, 766u);
+  EXPECT_GE(found[0].date >> 9, 40);  // after 2020
+}
+
+TEST(DosFindNames, AliasesStayForTheRunAndLookupsReachTheListedEntry) {
+  testing_support::TempDir dir;
+  dir.Write("twin.ico", "lower");
+  DosCalls dos(Config({Hd('C', dir.path())}));
+  EXPECT_EQ(dos.Names("*.ICO", 0), Names{"TWIN.ICO"});
+  // Another program adds a twin that sorts first: the names already shown stay.
+  dir.Write("TWIN.ICO", "upper");
+  dir.Write("Long name.ico", "long");
+  EXPECT_EQ(dos.Names("*.ICO", 0), (Names{"LONGNA~1.ICO", "TWIN~1.ICO", "TWIN.ICO"}));
+  std::string got;
+  const struct {
+    const char* name;
+    const char* content;
+  } cases[] = {{"twin.ico", "lower"}, {"TWIN~1.ICO", "upper"}, {"longna~1.ico", "long"}};
+  for (const auto& c : cases) {
+    const pc::Regs r = dos.Open(c.name, 0x40);
+    ASSERT_FALSE(r.carry()) << c.name;
+    dos.Read(r.ax, 100, &got);
+    EXPECT_EQ(got, c.content) << c.name;
+    dos.Close(r.ax);
+  }
+  // A removed entry leaves the listing; the others keep their names.
+  std::filesystem::remove(dir.path() / "Long name.ico");
+  EXPECT_EQ(dos.Names("*.ICO", 0), (Names{"TWIN~1.ICO", "TWIN.ICO"}));
+}
+
+TEST(DosFindNames, ASearchGoesOnWhenTheDirectoryChangesBetweenCalls) {
+  testing_support::TempDir dir;
+  for (const char* n : {"a.ico", "b.ico", "c.ico", "d.ico"}) dir.Write(n, "x");
+  DosCalls dos(Config({Hd('C', dir.path())}));
+  pc::Regs r;
+  r.ax = 0x1A00;
+  r.dx = DosCalls::kDta;
+  dos.Call(r);
+  r = dos.WithName(0x4E00, "*.ICO", 0);
+  EXPECT_EQ(dos.Dta().name, "A.ICO");
+  r = dos.Call(0x4F00);
+  EXPECT_EQ(dos.Dta().name, "B.ICO");
+  std::filesystem::remove(dir.path() / "c.ico");
+  dir.Write("bb.ico", "x");
+  Names rest;
+  for (r = dos.Call(0x4F00); !r.carry(); r = dos.Call(0x4F00)) rest.push_back(dos.Dta().name);
+  EXPECT_EQ(rest, (Names{"BB.ICO", "D.ICO"}));
+  EXPECT_EQ(r.ax, 18);
+}
+
+TEST(DosFindNames, ADirectoryRemovedWhileListedEndsTheSearch) {
+  testing_support::TempDir dir;
+  dir.Write("SUB/a.ico", "x");
+  dir.Write("SUB/b.ico", "x");
+  DosCalls dos(Config({Hd('C', dir.path())}));
+  pc::Regs r;
+  r.ax = 0x1A00;
+  r.dx = DosCalls::kDta;
+  dos.Call(r);
+  r = dos.WithName(0x4E00, "SUB\\*.ICO", 0);
+  ASSERT_FALSE(r.carry());
+  std::filesystem::remove_all(dir.path() / "SUB");
+  EXPECT_EQ(DosCalls::Err(dos.Call(0x4F00)), 18);
+}
+
+}  // namespace
