@@ -30,14 +30,14 @@ Outcome Dos::Create(Regs& regs) {
   Outcome o = drives_.Resolve(name, false, kErrPathNotFound, true, r);
   if (!o.ok()) return o;
   if (!r.has_name) return Outcome::Error(kErrPathNotFound);
-  if (r.entry != nullptr && r.kind != EntryKind::kFile) return Outcome::Error(kErrAccessDenied);
+  if (r.entry.has_value() && r.kind != EntryKind::kFile) return Outcome::Error(kErrAccessDenied);
   if (r.info->read_only) return Outcome::Critical(kCritWriteProtected, true, r.drive);
   const auto handle = handles_.Free();
   if (!handle) return Outcome::Error(kErrTooManyOpenFiles);
 
   int fd = -1;
   struct stat st {};
-  if (r.entry != nullptr) {
+  if (r.entry.has_value()) {
     if (stat(r.target.c_str(), &st) != 0) return FromErrno(errno, true).On(r.drive);
     if (WriteProtectedFile(st)) return Outcome::Error(kErrAccessDenied);
     fd = ::open(r.target.c_str(), O_RDWR | kOpenFlags);
@@ -79,7 +79,7 @@ Outcome Dos::Open(Regs& regs) {
   Outcome o = drives_.Resolve(name, false, kErrFileNotFound, false, r);
   if (!o.ok()) return o;
   if (!r.has_name) return Outcome::Error(kErrPathNotFound);
-  if (r.entry == nullptr || r.kind == EntryKind::kOther) return Outcome::Error(kErrFileNotFound);
+  if (!r.entry.has_value() || r.kind == EntryKind::kOther) return Outcome::Error(kErrFileNotFound);
   if (r.kind == EntryKind::kDirectory) return Outcome::Error(kErrAccessDenied);
   const bool writes = access != kAccessRead;
   struct stat st {};

@@ -38,7 +38,7 @@ Outcome Dos::Delete(Regs& regs) {
   Outcome o = drives_.Resolve(name, false, kErrFileNotFound, true, r);
   if (!o.ok()) return o;
   if (!r.has_name) return Outcome::Error(kErrPathNotFound);
-  if (r.entry == nullptr || r.kind == EntryKind::kOther) return Outcome::Error(kErrFileNotFound);
+  if (!r.entry.has_value() || r.kind == EntryKind::kOther) return Outcome::Error(kErrFileNotFound);
   if (r.kind == EntryKind::kDirectory) return Outcome::Error(kErrAccessDenied);
   struct stat st {};
   if (stat(r.target.c_str(), &st) != 0) return FromErrno(errno, false).On(r.drive);
@@ -58,12 +58,12 @@ Outcome Dos::Rename(Regs& regs) {
   Outcome o = drives_.Resolve(old_name, false, kErrFileNotFound, true, from);
   if (!o.ok()) return o;
   if (!from.has_name) return Outcome::Error(kErrPathNotFound);
-  if (from.entry == nullptr || from.kind == EntryKind::kOther) return Outcome::Error(kErrFileNotFound);
+  if (!from.entry.has_value() || from.kind == EntryKind::kOther) return Outcome::Error(kErrFileNotFound);
   o = drives_.Resolve(new_name, false, kErrPathNotFound, true, to);
   if (!o.ok()) return o;
   if (!to.has_name) return Outcome::Error(kErrPathNotFound);
   if (to.drive != from.drive) return Outcome::Error(kErrNotSameDevice);
-  if (to.entry != nullptr) return Outcome::Error(kErrAccessDenied);
+  if (to.entry.has_value()) return Outcome::Error(kErrAccessDenied);
   if (from.info->read_only) return Outcome::Critical(kCritWriteProtected, true, from.drive);
   const std::string source = from.dir + "/" + from.entry->host;
   const std::string target = to.dir + "/" + FcbToName(to.name);
@@ -142,13 +142,13 @@ void Dos::CanonicalName(Regs& regs) {
     Resolved r;
     const Outcome o = drives_.Resolve(text, true, kErrPathNotFound, false, r);
     if (!o.ok()) return o;
-    if (r.entry != nullptr && r.kind != EntryKind::kOther && r.target != r.dir + "/" + r.entry->host) {
+    if (r.entry.has_value() && r.kind != EntryKind::kOther && r.target != r.dir + "/" + r.entry->host) {
       result = drives_.DosPathOf(r.target);  // a link: where it leads
     } else {
       result = drives_.DosPathOf(r.dir);
       if (r.has_name) {
         if (result.back() != '\\') result += "\\";
-        result += r.entry != nullptr ? r.entry->dos : FcbToName(r.name);
+        result += r.entry.has_value() ? r.entry->dos : FcbToName(r.name);
       }
     }
     if (result.empty() || result.size() > 127) return Outcome::Error(kErrPathNotFound);

@@ -180,8 +180,9 @@ Outcome Drives::Resolve(const std::string& text, bool pattern, uint16_t bad_name
   out.at_root = host == out.info->root;
   if (!out.has_name || HasWildcards(out.name) || out.name[0] == '.') return Outcome::Ok();
 
-  out.entry = out.listing->FindDos(FcbToName(out.name));
-  if (out.entry == nullptr) return Outcome::Ok();
+  const DirEntry* found = out.listing->FindDos(FcbToName(out.name));
+  if (found == nullptr) return Outcome::Ok();
+  out.entry = *found;
   out.target = Join(host, out.entry->host);
   out.kind = out.entry->kind;
   if (out.kind == EntryKind::kLink) {

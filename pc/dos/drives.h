@@ -4,6 +4,7 @@
 // link is followed only when its target lies inside the same drive's directory, and
 // the host paths built here always start at the drive's canonical root.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ struct Resolved {
   bool at_root = false;        // the directory is the drive's root
   bool has_name = false;       // false: the path names the directory itself
   Fcb11 name{};                // the last component
-  const DirEntry* entry = nullptr;  // the entry the name shows, when there is one
+  std::optional<DirEntry> entry;  // a copy of the entry the name shows: later reads of the
+                                 // directory may replace the view it came from
   std::string target;          // its host path, links followed
   EntryKind kind = EntryKind::kOther;  // of the target; kOther also for a link leading out
 };
