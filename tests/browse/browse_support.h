@@ -1,9 +1,12 @@
 #pragma once
 // A program on a fresh virtual PC with host directories as its drives, for the tests of
 // the main screen and the panes; and small fixtures: icon files and directory trees.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <string_view>
 #include <vector>
 
 #include "morvante/program.h"
@@ -55,5 +58,29 @@ void WriteFiles(const testing_support::TempDir& dir, const std::vector<std::stri
 
 // The pixels of the 32 x 32 square at (x, y), row by row.
 std::vector<int> Square(const Browser& b, int x, int y);
+
+}  // namespace browse_test
+
+namespace browse_test {
+
+// The pixels that the 8 x 8 glyphs of text set when drawn at (x, y), scale 1.
+std::vector<std::pair<int, int>> TextPoints(std::string_view text, int x, int y);
+
+// A list or caption text as the screen draws it: every glyph pixel of the face in
+// faceColour, and every shadow pixel (shadowDy lower) that the face does not cover in
+// shadowColour.
+::testing::AssertionResult ShowsText(const Browser& b, std::string_view text, int x, int y, int faceColour,
+                                     int shadowColour, int shadowDy = 1);
+
+// No pixel of colour in the rectangle (inclusive).
+::testing::AssertionResult NoColourIn(const Browser& b, int x1, int y1, int x2, int y2, int colour);
+
+// Every pixel of the rectangle has the colour.
+::testing::AssertionResult AllColour(const Browser& b, int x1, int y1, int x2, int y2, int colour);
+
+// DOS as the machine has it, but with the attribute byte of the named entries changed
+// in every find result: for entries that a host directory cannot give (a read-only or
+// archived directory).
+void PatchFindAttributes(Browser& b, std::vector<std::pair<std::string, uint8_t>> patches);
 
 }  // namespace browse_test
