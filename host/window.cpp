@@ -3,10 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <thread>
 
 #include "host/keys.h"
@@ -30,9 +33,49 @@ constexpr int kPollSleep_ms = 4;
 constexpr int kAudioRate = 44100;
 constexpr int16_t kAmplitude = 4000;
 
+// Ctrl+C and SIGTERM end the run at the program's next wait, as closing the window
+// does. A second one ends the process at once, for a program that no longer waits.
+std::atomic<bool> g_stop_requested{false};
+
+extern "C" void OnStopSignal(int signal_number) {
+  g_stop_requested.store(true);
+  std::signal(signal_number, SIG_DFL);
+}
+
+void CatchStopSignals() {
+  g_stop_requested.store(false);
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+void RestoreStopSignals() {
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+}
+
 bool EnvSet(const char* name) {
   const char* v = std::getenv(name);
   return v != nullptr && *v != '\0';
+}
+
+// A sound card in /proc/asound, or a sound server's socket.
+bool SoundMayBeThere() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/asound", ec)) {
+    if (entry.path().filename().string().rfind("card", 0) == 0) return true;
+  }
+  if (EnvSet("PULSE_SERVER")) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && *runtime != '\0') {
+    const std::filesystem::path dir(runtime);
+    if (std::filesystem::exists(dir / "pulse" / "native", ec) || std::filesystem::exists(dir / "pipewire-0", ec)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::string NoDisplay(const std::string& why) {
@@ -73,6 +116,9 @@ std::unique_ptr<WindowHost> WindowHost::Open(const Options& options, std::string
     *error = NoDisplay("DISPLAY is not set");
     return nullptr;
   }
+  // The window's own handlers see the signals, so that they end the run as the exit
+  // button does even while the program sits in a long pause.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     *error = NoDisplay(SDL_GetError());
     return nullptr;
@@ -109,6 +155,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(const Options& options, std::string
     return nullptr;
   }
   SDL_StartTextInput();
+  CatchStopSignals();
   if (!options.mute) host->OpenAudio();
   host->rgb_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight * 3, 0);
   return host;
@@ -123,7 +170,11 @@ void WindowHost::OpenAudio() {
   want.channels = 1;
   want.samples = 512;
   SDL_AudioSpec have{};
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+  // On a machine with no sound card and no sound server SDL would try ALSA, which
+  // fills the terminal with its complaints before failing: go to silence at once.
+  if (!EnvSet("SDL_AUDIODRIVER") && !SoundMayBeThere()) {
+    if (SDL_AudioInit("dummy") == 0) audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (audio_device_ == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
@@ -137,7 +188,9 @@ void WindowHost::OpenAudio() {
 }
 
 WindowHost::~WindowHost() {
+  RestoreStopSignals();
   if (audio_device_ != 0) SDL_CloseAudioDevice(audio_device_);
+  SDL_AudioQuit();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -184,13 +237,15 @@ void WindowHost::Waiting(pc::WaitKind kind, double delay_s, pc::InputSink& input
     // A changed picture that could not be shown yet is shown when the frame is due.
     if (frame.FrameVersion() != shown_version_ || must_present_) wake = std::min(wake, last_present_ + kFrameInterval);
     const int wait_ms = wake > now ? static_cast<int>(duration_cast<milliseconds>(wake - now).count()) + 1 : 0;
-    const bool got_input = HandleEvents(input, now >= until ? 0 : std::min(wait_ms, 1000));
+    // A signal does not wake SDL's wait, so no single wait is longer than 100 ms.
+    const bool got_input = HandleEvents(input, now >= until ? 0 : std::min(wait_ms, 100));
     if (got_input) Present(frame, false);
     if ((got_input && return_on_input) || SteadyClock::now() >= until) break;
   }
 }
 
 bool WindowHost::HandleEvents(pc::InputSink& input, int first_wait_ms) {
+  if (g_stop_requested.load()) throw pc::PowerOff{0};
   SDL_Event event;
   bool input_seen = false;
   int got = first_wait_ms > 0 ? SDL_WaitEventTimeout(&event, first_wait_ms) : SDL_PollEvent(&event);

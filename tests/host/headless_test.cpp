@@ -1,0 +1,228 @@
+#include "host/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "host/outputs.h"
+#include "host/png.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using host::HeadlessHost;
+using pc::WaitKind;
+
+std::string Bytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A stand-in for the PC: it records the input it gets, with the host's time, and shows
+// a white 3 x 3 mark at the pointer on a screen whose colour is the button bits.
+class FakePc : public pc::InputSink, public pc::FrameSource {
+ public:
+  explicit FakePc(HeadlessHost& host) : host_(host) {}
+  void MouseMoved(int x, int y) override {
+    x_ = x;
+    y_ = y;
+    Log("move " + std::to_string(x) + "," + std::to_string(y));
+  }
+  void MouseButtons(uint8_t bits) override {
+    buttons_ = bits;
+    Log("buttons " + std::to_string(bits));
+  }
+  void KeyPressed(uint8_t c, uint8_t scan) override { Log("key " + std::to_string(c) + "/" + std::to_string(scan)); }
+  uint64_t FrameVersion() const override { return version_; }
+  void Compose(uint8_t* rgb) const override {
+    for (int i = 0; i < 640 * 480; ++i) rgb[i * 3 + 2] = static_cast<uint8_t>(buttons_ * 80);
+    for (int y = y_ - 1; y <= y_ + 1; ++y)
+      for (int x = x_ - 1; x <= x_ + 1; ++x)
+        if (x >= 0 && x < 640 && y >= 0 && y < 480) std::fill_n(rgb + (y * 640 + x) * 3, 3, 255);
+  }
+  bool PointerVisible() const override { return pointer_; }
+
+  std::string log;
+  bool pointer_ = false;
+
+ private:
+  void Log(const std::string& what) {
+    ++version_;
+    log += std::to_string(host_.elapsed_us() / 1000) + ":" + what + "; ";
+  }
+  HeadlessHost& host_;
+  int x_ = 0, y_ = 0;
+  uint8_t buttons_ = 0;
+  uint64_t version_ = 1;
+};
+
+host::Script Parse(const std::string& text, const std::filesystem::path& base = "/tmp") {
+  host::ScriptParse p = host::ParseScript(text, base);
+  EXPECT_TRUE(p.ok()) << p.error;
+  return p.script;
+}
+
+// Polls the mouse until the host ends the run; returns the status.
+int PollUntilPowerOff(HeadlessHost& host, FakePc& fake, WaitKind kind = WaitKind::kMouse, int limit = 10'000'000) {
+  try {
+    for (int i = 0; i < limit; ++i) host.Waiting(kind, 0.0, fake, fake);
+  } catch (const pc::PowerOff& off) {
+    return off.status;
+  }
+  return -1;
+}
+
+TEST(HeadlessHost, InputArrivesWhenProgramTimeReachesIt) {
+  HeadlessHost host(12 * 3600.0, Parse("move 10 20\nwait 0.5\nclick 300 30 right\nkey f1\ntype a"));
+  FakePc fake(host);
+  EXPECT_EQ(PollUntilPowerOff(host, fake), 0);
+  EXPECT_EQ(fake.log,
+            "0:move 10,20; 500:move 300,30; 500:buttons 2; 550:buttons 0; 1150:key 0/59; 1200:key 97/30; ");
+  // The run ends at the first wait after the last action and the final 0.05 s.
+  EXPECT_EQ(host.elapsed_us(), 1250000);
+}
+
+TEST(HeadlessHost, ButtonsAddUpAndUpWithoutNameReleasesAll) {
+  HeadlessHost host(0, Parse("down left\ndown right\nup left\ndown left\nup"));
+  FakePc fake(host);
+  EXPECT_EQ(PollUntilPowerOff(host, fake), 0);
+  EXPECT_EQ(fake.log, "0:buttons 1; 0:buttons 3; 0:buttons 2; 0:buttons 3; 0:buttons 0; ");
+}
+
+// A long delay is cut at each scripted moment, so the input lands on time.
+TEST(HeadlessHost, DelaysStopAtScriptedMoments) {
+  HeadlessHost host(0, Parse("wait 0.3\nmove 1 1\nwait 0.3\nmove 2 2\nwait 1"));
+  FakePc fake(host);
+  host.Waiting(WaitKind::kDelay, 2.0, fake, fake);
+  EXPECT_EQ(fake.log, "300:move 1,1; 600:move 2,2; ");
+  EXPECT_EQ(host.elapsed_us(), 2000000);
+  EXPECT_NEAR(host.Now(), 2.0, 1e-9);
+  EXPECT_THROW(host.Waiting(WaitKind::kDelay, 1.0, fake, fake), pc::PowerOff);
+}
+
+TEST(HeadlessHost, TimeMovesByPollStepsDelaysAndTones) {
+  HeadlessHost host(86399.9, std::nullopt);
+  FakePc fake(host);
+  host.Waiting(WaitKind::kClock, 0, fake, fake);
+  host.Waiting(WaitKind::kKeyboard, 0, fake, fake);
+  host.Waiting(WaitKind::kDelay, 0, fake, fake);  // a delay of no length is one poll step
+  EXPECT_EQ(host.elapsed_us(), 3000);
+  host.Waiting(WaitKind::kDelay, 0.25, fake, fake);
+  host.Sound(208, 11);
+  host.Sound(0, 1);
+  EXPECT_EQ(host.elapsed_us(), 3000 + 250000 + 30000);
+  // The time of day passed midnight and started again from 0.
+  EXPECT_NEAR(host.Now(), 0.183, 1e-6);
+  EXPECT_EQ(host.tones(), (std::vector<pc::Tone>{{208, 11}, {0, 1}}));
+}
+
+TEST(HeadlessHost, WithoutScriptTheRunEndsOnceThePointerShowsInAMousePoll) {
+  HeadlessHost host(0, std::nullopt);
+  FakePc fake(host);
+  for (int i = 0; i < 100; ++i) host.Waiting(WaitKind::kMouse, 0, fake, fake);
+  fake.pointer_ = true;
+  // Pauses with the pointer shown are not the main loop's poll.
+  host.Waiting(WaitKind::kClock, 0, fake, fake);
+  EXPECT_EQ(PollUntilPowerOff(host, fake), 0);
+  EXPECT_EQ(host.elapsed_us(), 101000);
+}
+
+TEST(HeadlessHost, WithoutScriptARunThatNeverGetsReadyEndsAfterAMinute) {
+  HeadlessHost host(0, std::nullopt);
+  FakePc fake(host);
+  EXPECT_EQ(PollUntilPowerOff(host, fake, WaitKind::kKeyboard), 0);
+  EXPECT_EQ(host.elapsed_us(), HeadlessHost::kNoScriptLimit_us);
+}
+
+TEST(HeadlessHost, EmptyScriptEndsAtTheFirstWait) {
+  HeadlessHost host(0, Parse("# nothing\n"));
+  FakePc fake(host);
+  EXPECT_EQ(PollUntilPowerOff(host, fake), 0);
+  EXPECT_EQ(host.elapsed_us(), 0);
+}
+
+TEST(HeadlessHost, ShotsShowAMoveAtOnceAndAreByteIdenticalRunToRun) {
+  testing_support::TempDir dir;
+  const std::string text = "move 100 200\nshot a.png\nwait 0.1\ndown left\nmove 5 6\nshot b.png\n";
+  std::string first_a, first_b;
+  for (int run = 0; run < 2; ++run) {
+    HeadlessHost host(0, Parse(text, dir.path()));
+    FakePc fake(host);
+    EXPECT_EQ(PollUntilPowerOff(host, fake), 0);
+    EXPECT_TRUE(host.errors().empty());
+    if (run == 0) {
+      first_a = Bytes(dir.path() / "a.png");
+      first_b = Bytes(dir.path() / "b.png");
+    } else {
+      EXPECT_EQ(Bytes(dir.path() / "a.png"), first_a);
+      EXPECT_EQ(Bytes(dir.path() / "b.png"), first_b);
+    }
+  }
+  std::vector<uint8_t> rgb;
+  int w = 0, h = 0;
+  ASSERT_TRUE(host::ReadPng((dir.path() / "a.png").string(), rgb, w, h));
+  ASSERT_EQ(w, 640);
+  ASSERT_EQ(h, 480);
+  EXPECT_EQ(rgb[(200 * 640 + 100) * 3], 255);
+  EXPECT_EQ(rgb[(6 * 640 + 5) * 3], 0);
+  ASSERT_TRUE(host::ReadPng((dir.path() / "b.png").string(), rgb, w, h));
+  EXPECT_EQ(rgb[(6 * 640 + 5) * 3], 255);
+  EXPECT_EQ(rgb[(200 * 640 + 100) * 3 + 2], 80);  // button 1 down: the fake's blue
+}
+
+TEST(HeadlessHost, AShotThatCannotBeWrittenIsReportedWithItsLine) {
+  testing_support::TempDir dir;
+  HeadlessHost host(0, Parse("wait 0.01\nshot gone/x.png", dir.path()));
+  FakePc fake(host);
+  EXPECT_EQ(PollUntilPowerOff(host, fake), 0);
+  ASSERT_EQ(host.errors().size(), 1u);
+  EXPECT_NE(host.errors()[0].find("line 2"), std::string::npos) << host.errors()[0];
+}
+
+TEST(TonesFile, OneLinePerToneNeverMerged) {
+  testing_support::TempDir dir;
+  const std::vector<pc::Tone> cue = {{208, 11}, {0, 1}, {0, 24}, {208, 11}, {0, 1}};
+  const auto path = dir.path() / "t.txt";
+  EXPECT_EQ(host::WriteTones(path, cue), "");
+  EXPECT_EQ(Bytes(path), "208 11\n0 1\n0 24\n208 11\n0 1\n");
+  EXPECT_EQ(host::WriteTones(path, {}), "");
+  EXPECT_EQ(Bytes(path), "");
+  EXPECT_NE(host::WriteTones(dir.path() / "no" / "t.txt", cue), "");
+}
+
+// The runner through a program stand-in: what the program plays and draws comes back,
+// and the end of the script ends the program as a closed window does.
+TEST(RunScriptText, RunsAProgramUntilTheScriptEnds) {
+  testing_support::TempDir dir;
+  int polls = 0;
+  const host::HeadlessResult r = host::RunScriptText("wait 1\n", dir.path(), {}, 12 * 3600.0, [&](platform::Platform& pf) {
+    pf.sound.PlayNotes("O1L59G+P33A-");
+    for (;;) {
+      pf.clock.Delay(0.01);
+      ++polls;
+    }
+  });
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.screen.size(), 640u * 480 * 3);
+  EXPECT_GE(r.program_time_us, 1000000);
+  EXPECT_GT(polls, 80);
+  const host::HeadlessResult bad = host::RunScriptText("wait 1\nfly\n", dir.path(), {});
+  EXPECT_EQ(bad.status, 2);
+  ASSERT_EQ(bad.errors.size(), 1u);
+  EXPECT_EQ(bad.errors[0], "line 2: unknown command \"fly\"");
+}
+
+TEST(RunScriptText, TheProgramsOwnEndComesFirstAndKeepsItsStatus) {
+  testing_support::TempDir dir;
+  const host::HeadlessResult r = host::RunScriptText("wait 5\nshot never.png\n", dir.path(), {}, 0,
+                                                     [](platform::Platform& pf) {
+                                                       pf.clock.Delay(1.0);
+                                                       platform::EndProgram(1);
+                                                     });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.program_time_us, 1000000);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "never.png"));
+}
+
+}  // namespace

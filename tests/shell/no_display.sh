@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Without a display the window front end refuses in one line that suggests --headless,
+# with exit status 2, both when DISPLAY is unset and when SDL could only give a window
+# nobody sees (its offscreen or dummy driver).
+set -uo pipefail
+binary="$1"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failed=0
+check() {
+  local what="$1"
+  shift
+  env -u DISPLAY -u WAYLAND_DISPLAY "$@" "$binary" >"$work/out" 2>"$work/err"
+  local status=$?
+  local lines
+  lines="$(wc -l <"$work/err")"
+  if [ "$status" -ne 2 ] || [ "$lines" -ne 1 ] || ! grep -q "no display" "$work/err" || ! grep -q -- "--headless" "$work/err" ||
+    [ -s "$work/out" ]; then
+    echo "FAIL ($what): status $status, stderr:" >&2
+    cat "$work/err" >&2
+    failed=1
+  else
+    echo "PASS ($what): $(cat "$work/err")"
+  fi
+}
+check "no DISPLAY" env -u SDL_VIDEODRIVER
+check "offscreen driver" env SDL_VIDEODRIVER=offscreen
+check "dummy driver" env SDL_VIDEODRIVER=dummy
+exit "$failed"
