@@ -52,20 +52,36 @@ TEST(FileExists, FileHeldDenyAllDoesNotExistForTheCaller) {
   EXPECT_EQ(d.tb.FileExists("C:\\A.ICO"), -1);
 }
 
-// Names longer than 79 characters reach DOS as their first 79.
-TEST(Names, LongNameIsCutTo79Characters) {
+// Names longer than 79 characters reach DOS as their first 79, in each name buffer.
+TEST(Names, LongNamesAreCutTo79Characters) {
   OneDrive d;
-  std::string seen;
+  d.dir.Write("A.ICO", "a");
+  std::map<std::string, std::string> seen;
   auto& memory = d.rig.pc.machine.memory;
   d.rig.Spy([&](pc::Regs& r) {
-    if (r.ah() == 0x41) seen = memory.ReadCString(pc::Memory::Linear(r.ds, r.dx), 200);
+    const auto text = [&](uint16_t seg, uint16_t off) { return memory.ReadCString(pc::Memory::Linear(seg, off), 200); };
+    if (r.ah() == 0x41) seen["delete"] = text(r.ds, r.dx);
+    if (r.ah() == 0x3C) seen["copy to"] = text(r.ds, r.dx);
+    if (r.ah() == 0x56) seen["rename to"] = text(r.es, r.di);
+    if (r.ah() == 0x4E) seen["search"] = text(r.ds, r.dx);
     return false;
   });
-  const std::string name = "C:\\" + std::string(97, 'N');
-  int16_t err = 0;
+  std::string name = "C:";
+  while (name.size() < 100) name += "\\NODIR";
+  int16_t err = 0, count = 0;
   d.tb.DeleteFile(name, err);
-  EXPECT_EQ(seen, name.substr(0, 79));
-  EXPECT_NE(err, 0);
+  EXPECT_EQ(err, 3);
+  d.tb.CopyFile("C:\\A.ICO", name, err);
+  EXPECT_EQ(err, 3);
+  d.tb.RenameFile("C:\\A.ICO", name, err);
+  EXPECT_EQ(err, 3);
+  d.tb.CountEntries(name, 0, count, err);
+  EXPECT_EQ(err, 3);
+  EXPECT_EQ(count, 0);
+  for (const char* what : {"delete", "copy to", "rename to", "search"}) {
+    EXPECT_EQ(seen[what], name.substr(0, 79)) << what;
+  }
+  EXPECT_EQ(HostNames(d.dir.path()), std::vector<std::string>{"A.ICO"});
 }
 
 TEST(OpenSeekRead, ShortReadKeepsTheBufferTail) {
