@@ -27,7 +27,12 @@ Machine::Machine(Host& h, MachineConfig config)
   interrupts.SetVector(0x21, interrupts.AddHandler([this](Regs& r) { dos.Handle(r); }));
   if (config.mouse) {
     mouse.emplace(memory);
-    interrupts.SetVector(0x33, interrupts.AddHandler([this](Regs& r) { mouse->Handle(r); }));
+    // A status poll is where the program waits for the mouse: the host takes input
+    // and lets time pass before the driver answers.
+    interrupts.SetVector(0x33, interrupts.AddHandler([this](Regs& r) {
+      if (r.ax == 3) Wait(WaitKind::kMouse);
+      mouse->Handle(r);
+    }));
   }
   // The program's data segment: one 64 KiB segment of conventional memory.
   data_segment = memory.Allocate(0x10000)->seg;
