@@ -29,13 +29,6 @@ void Store(const pc::Regs& r, RegisterBlock& out) {
   out.flags = r.flags;
 }
 
-// A mouse status call (33h, function 3) is the program polling: like a read of the
-// clock or the keyboard, it is a wait, at which the host hands over input and lets
-// time pass before the driver answers.
-void WaitIfPolling(pc::Machine& machine, int16_t number, const RegisterBlock& in) {
-  if (number == 0x33 && in.ax == 3) machine.Wait(pc::WaitKind::kMouse);
-}
-
 }  // namespace
 
 FarAddress Advance(FarAddress at, uint32_t bytes) {
@@ -48,7 +41,6 @@ void Bridge::CallInterrupt(int16_t& number, const RegisterBlock& in, RegisterBlo
     number = -1;
     return;
   }
-  WaitIfPolling(machine_, number, in);
   pc::Regs r;
   Load(in, r);
   r.ds = r.es = machine_.data_segment;
@@ -61,7 +53,6 @@ void Bridge::CallInterruptX(int16_t& number, const RegisterBlock& in, RegisterBl
     number = -1;
     return;
   }
-  WaitIfPolling(machine_, number, in);
   pc::Regs r;
   Load(in, r);
   r.ds = in.ds == 0xFFFF ? machine_.data_segment : in.ds;

@@ -6,8 +6,7 @@
 // data segment), issues the interrupt and stores ax..flags as they are afterwards.
 // CallInterruptX does the same with all ten words; a ds or es of FFFFh (-1) keeps the
 // current segment. A number outside 0 to 255 is not issued: it becomes -1 and the
-// output block is left alone. A mouse status call (33h with ax 3) is a poll: the
-// machine waits first, so that input arrives and time moves while the program polls.
+// output block is left alone.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
