@@ -19,7 +19,7 @@ bool RecentEnoughToDoubt(const timespec& mtime) {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   const double age_s = double(now.tv_sec - mtime.tv_sec) + double(now.tv_nsec - mtime.tv_nsec) * 1e-9;
-  const double granularity_s = mtime.tv_nsec == 0 ? 2.0 : 0.05;
+  const double granularity_s = mtime.tv_nsec == 0 ? 2.0 : 0.02;
   return age_s < granularity_s;
 }
 
@@ -63,9 +63,13 @@ const DirEntry* Directory::FindHost(const std::string& host_name) const {
   return (it != entries_.end() && it->host == host_name) ? &*it : nullptr;
 }
 
-int Directory::Refresh(bool force) {
+int Directory::Refresh(bool force, const struct stat* known) {
   struct stat st {};
-  if (stat(path_.c_str(), &st) != 0) return errno;
+  if (known != nullptr) {
+    st = *known;
+  } else if (stat(path_.c_str(), &st) != 0) {
+    return errno;
+  }
   if (!S_ISDIR(st.st_mode)) return ENOTDIR;
   if (!force && !stale_ && st.st_dev == dev_ && st.st_ino == ino_ && SameTime(st.st_mtim, mtime_) &&
       SameTime(st.st_ctim, ctime_))
@@ -146,6 +150,14 @@ void Directory::Rebuild(std::vector<DirEntry> raw) {
     e.fcb = NameToFcb(e.dos);
     given_[e.host] = e.dos;
   }
+  // Statuses read of entries that are still there stay good: both lists are in
+  // host byte order, so one merge carries them over.
+  for (size_t i = 0, j = 0; i < raw.size() && j < entries_.size();) {
+    const int order = raw[i].host.compare(entries_[j].host);
+    if (order == 0) raw[i++].status = entries_[j++].status;
+    else if (order < 0) ++i;
+    else ++j;
+  }
   entries_ = std::move(raw);
   if (unnamed) {
     std::erase_if(entries_, [](const DirEntry& e) { return e.dos.empty(); });
@@ -155,11 +167,21 @@ void Directory::Rebuild(std::vector<DirEntry> raw) {
   ++generation_;
 }
 
-Directory* DirectoryCache::Get(const std::string& host_path, int& error) {
+Directory* DirectoryCache::Get(const std::string& host_path, int& error, const struct stat* known) {
   auto& slot = dirs_[host_path];
   if (!slot) slot = std::make_unique<Directory>(host_path);
-  error = slot->Refresh(false);
+  error = slot->Refresh(false, known);
   return error == 0 ? slot.get() : nullptr;
+}
+
+Directory* DirectoryCache::Peek(const std::string& host_path) {
+  const auto it = dirs_.find(host_path);
+  return it == dirs_.end() ? nullptr : it->second.get();
+}
+
+void DirectoryCache::ForgetStatuses(const std::string& host_path) {
+  const auto it = dirs_.find(host_path);
+  if (it != dirs_.end()) it->second->ForgetStatuses();
 }
 
 void DirectoryCache::Invalidate(const std::string& host_path) {

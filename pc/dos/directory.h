@@ -8,6 +8,7 @@
 // directory's identity, modification time or change time moves, so changes that
 // another program makes show in the next listing; lookups by DOS name are one hash
 // probe.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -23,11 +24,19 @@ namespace pc::dos {
 
 enum class EntryKind : uint8_t { kFile, kDirectory, kLink, kOther };
 
+// What a search last read of an entry's host status.
+struct EntryStatus {
+  uint64_t epoch = 0;  // the directory's status epoch it belongs to; 0: none
+  int64_t taken_ns = 0;  // when it was read (CLOCK_MONOTONIC)
+  struct stat st {};
+};
+
 struct DirEntry {
   std::string host;  // the host name
   std::string dos;   // the DOS name, "ICON.ICO"
   Fcb11 fcb{};       // the same in directory-entry form
   EntryKind kind = EntryKind::kOther;
+  mutable EntryStatus status;
 };
 
 class Directory {
@@ -45,8 +54,14 @@ class Directory {
   size_t IndexAfter(const std::string& host_name) const;
 
   // Rereads the directory when it changed (or `force`); returns 0 or an errno.
-  int Refresh(bool force);
+  // `known`: the directory's status when the caller has it at hand already.
+  int Refresh(bool force, const struct stat* known = nullptr);
   void MarkStale() { stale_ = true; }
+  // Entry statuses are kept for a short while, so that a count and the list that
+  // follows it read each file's status once; a write through a handle in this
+  // directory forgets them all.
+  uint64_t status_epoch() const { return status_epoch_; }
+  void ForgetStatuses() { ++status_epoch_; }
 
  private:
   void Rebuild(std::vector<DirEntry> raw);
@@ -55,6 +70,7 @@ class Directory {
   std::vector<DirEntry> entries_;
   std::unordered_map<std::string, size_t> by_dos_;
   uint64_t generation_ = 0;
+  uint64_t status_epoch_ = 1;
   bool stale_ = true;
   // What the last read saw of the directory itself.
   dev_t dev_ = 0;
@@ -70,8 +86,12 @@ class Directory {
 class DirectoryCache {
  public:
   // The up-to-date view of a directory, or nullptr with `error` set to the errno.
-  Directory* Get(const std::string& host_path, int& error);
+  Directory* Get(const std::string& host_path, int& error, const struct stat* known = nullptr);
+  // The view as last read, without looking at the host: a search in progress goes
+  // on with it (a new search, or a lookup by name, looks again).
+  Directory* Peek(const std::string& host_path);
   void Invalidate(const std::string& host_path);
+  void ForgetStatuses(const std::string& host_path);
 
  private:
   std::unordered_map<std::string, std::unique_ptr<Directory>> dirs_;

@@ -50,6 +50,7 @@ Outcome Dos::Create(Regs& regs) {
       ::close(fd);
       return Outcome::Error(kErrSharingViolation);
     }
+    cache_.ForgetStatuses(r.dir);
     if (ftruncate(fd, 0) != 0) {
       const int error = errno;
       ::close(fd);
@@ -143,6 +144,7 @@ Outcome Dos::Write(Regs& regs) {
   if (regs.cx == 0) {
     // A write of no bytes sets the file's end at the current position.
     const off_t at = lseek(f->fd, 0, SEEK_CUR);
+    cache_.ForgetStatuses(f->dir);
     if (at < 0 || ftruncate(f->fd, at) != 0) return FromErrno(errno, true).On(f->drive);
     regs.ax = 0;
     return Outcome::Ok();
@@ -150,6 +152,7 @@ Outcome Dos::Write(Regs& regs) {
   const size_t want = regs.cx;
   buffer_.resize(want);
   memory_.Read(Memory::Linear(regs.ds, regs.dx), buffer_.data(), want);
+  cache_.ForgetStatuses(f->dir);
   size_t put = 0;
   while (put < want) {
     const ssize_t n = ::write(f->fd, buffer_.data() + put, want - put);
@@ -197,6 +200,7 @@ Outcome Dos::FileTime(Regs& regs) {
   }
   if (regs.al() != 1) return Outcome::Error(kErrInvalidFunction);
   if (f->write_protected) return Outcome::Critical(kCritWriteProtected, true, f->drive);
+  cache_.ForgetStatuses(f->dir);
   timespec times[2] = {{0, UTIME_OMIT}, {FromDosTime(regs.cx, regs.dx), 0}};
   if (futimens(f->fd, times) != 0) return FromErrno(errno, true).On(f->drive);
   return Outcome::Ok();

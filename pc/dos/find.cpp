@@ -1,6 +1,8 @@
 #include "pc/dos/find.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -10,12 +12,26 @@ namespace {
 constexpr uint8_t kAttrReadOnly = 0x01, kAttrHidden = 0x02, kAttrVolume = 0x08, kAttrDirectory = 0x10,
                   kAttrArchive = 0x20;
 
+// How long a status read by one search serves the next: long enough for a count
+// and the list that follows it, short enough that a file another program rewrites
+// in place shows its new size and time at the next look.
+constexpr int64_t kStatusLife_ns = 2'000'000'000;
+
 std::string Parent(const std::string& dir) {
   const size_t cut = dir.rfind('/');
   return cut == 0 || cut == std::string::npos ? std::string("/") : dir.substr(0, cut);
 }
 
 }  // namespace
+
+Finder::~Finder() {
+  for (Search& s : searches_) End(s);
+}
+
+void Finder::End(Search& s) {
+  if (s.fd >= 0) ::close(s.fd);
+  s.fd = -1;
+}
 
 Outcome Finder::First(const std::string& spec, uint8_t attribute, uint32_t dta) {
   Resolved r;
@@ -26,6 +42,7 @@ Outcome Finder::First(const std::string& spec, uint8_t attribute, uint32_t dta) 
   const uint32_t serial = next_serial_++;
   if (next_serial_ == 0) next_serial_ = 1;
   Search& s = searches_[serial % kSearches];
+  End(s);
   s = Search{};
   s.serial = serial;
   s.drive = r.drive;
@@ -35,6 +52,7 @@ Outcome Finder::First(const std::string& spec, uint8_t attribute, uint32_t dta) 
   s.attribute = attribute;
   s.generation = r.listing->generation();
   s.position = r.at_root ? 2 : 0;
+  s.fd = ::open(r.dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 
   memory_.Fill(dta, 0, 21);
   memory_.Write8(dta, static_cast<uint8_t>(r.drive + 1));
@@ -54,10 +72,14 @@ Outcome Finder::Next(uint32_t dta) {
 
 Outcome Finder::Continue(Search& s, uint32_t dta) {
   const Drive* drive = drives_.Get(s.drive);
-  int error = 0;
-  Directory* listing = drive != nullptr ? drives_.cache().Get(s.dir, error) : nullptr;
-  // A directory removed while it is listed simply has no more entries.
-  if (listing == nullptr) return Outcome::Error(kErrNoMoreFiles);
+  // The directory was read afresh by find first; find next goes on with that view
+  // (or a newer one that a lookup made), so a listing costs one read of the host
+  // directory, not one per entry.
+  Directory* listing = drive != nullptr ? drives_.cache().Peek(s.dir) : nullptr;
+  if (listing == nullptr) {
+    End(s);
+    return Outcome::Error(kErrNoMoreFiles);
+  }
   if (listing->generation() != s.generation) {
     if (s.position > 2) s.position = 2 + listing->IndexAfter(s.last_host);
     s.generation = listing->generation();
@@ -66,6 +88,9 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
   // Hidden, system and directory entries must be asked for; the others always come.
   const auto wanted = [&](uint8_t attribute) { return (attribute & 0x16 & ~s.attribute) == 0; };
   std::string path;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const int64_t now_ns = int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
   while (s.position < 2 + entries.size()) {
     const size_t at = s.position++;
     struct stat st {};
@@ -81,24 +106,39 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
     const DirEntry& e = entries[at - 2];
     if (!FcbMatch(s.pattern, e.fcb)) continue;
     EntryKind kind = e.kind;
-    path = s.dir == "/" ? "/" + e.host : s.dir + "/" + e.host;
+    bool linked = false;
     if (kind == EntryKind::kLink) {
-      std::string real;
       // A link that leads out of the drive, or nowhere, is not listed.
-      if (!drives_.FollowLink(*drive, path, real, kind)) continue;
-      path = real;
+      path = s.dir == "/" ? "/" + e.host : s.dir + "/" + e.host;
+      if (!drives_.FollowLink(*drive, path, path, kind)) continue;
+      linked = true;
     }
     if (kind == EntryKind::kOther) continue;
     uint8_t attribute = kind == EntryKind::kDirectory ? kAttrDirectory : kAttrArchive;
     if (e.host[0] == '.') attribute |= kAttrHidden;
     if (!wanted(attribute)) continue;
-    if (stat(path.c_str(), &st) != 0) continue;  // gone since the directory was read
+    int got = 0;
+    if (linked) {
+      got = stat(path.c_str(), &st);
+    } else if (e.status.epoch == listing->status_epoch() && now_ns - e.status.taken_ns < kStatusLife_ns) {
+      st = e.status.st;
+    } else {
+      if (s.fd >= 0) {
+        got = fstatat(s.fd, e.host.c_str(), &st, AT_SYMLINK_NOFOLLOW);
+      } else {
+        path = s.dir == "/" ? "/" + e.host : s.dir + "/" + e.host;
+        got = lstat(path.c_str(), &st);
+      }
+      if (got == 0) e.status = EntryStatus{listing->status_epoch(), now_ns, st};
+    }
+    if (got != 0 || S_ISLNK(st.st_mode)) continue;  // gone or changed since the directory was read
     if (kind == EntryKind::kFile && (st.st_mode & S_IWUSR) == 0) attribute |= kAttrReadOnly;
     s.last_host = e.host;
     Fill(dta, attribute, st, e.dos);
     return Outcome::Ok();
   }
   s.last_host = entries.empty() ? std::string() : entries.back().host;
+  End(s);
   return Outcome::Error(kErrNoMoreFiles);
 }
 

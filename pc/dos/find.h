@@ -32,6 +32,9 @@ namespace pc::dos {
 class Finder {
  public:
   Finder(Drives& drives, Memory& memory) : drives_(drives), memory_(memory) {}
+  ~Finder();
+  Finder(const Finder&) = delete;
+  Finder& operator=(const Finder&) = delete;
 
   Outcome First(const std::string& spec, uint8_t attribute, uint32_t dta);
   Outcome Next(uint32_t dta);
@@ -47,7 +50,10 @@ class Finder {
     uint64_t generation = 0;
     size_t position = 0;  // 0 ".", 1 "..", 2 + i the listing's entry i
     std::string last_host;
+    int fd = -1;  // the directory, held while the search runs: entries are looked
+                  // at relative to it, without walking the whole path each time
   };
+  void End(Search& s);
 
   Outcome Continue(Search& s, uint32_t dta);
   void Fill(uint32_t dta, uint8_t attribute, const struct stat& st, const std::string& name);

@@ -1,5 +1,7 @@
 // Handles: create, open, close, read, write, seek, file times, sharing.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -255,6 +257,33 @@ TEST_F(DosFiles, FileTimeIsTheHostModificationTimeInLocalTime) {
   EXPECT_EQ(back.tm_min, 5);
   EXPECT_EQ(back.tm_sec, 6);
   EXPECT_EQ(DosCalls::Err(dos.FileTime(h, 1, new_time, new_date)), 6);
+}
+
+}  // namespace
+
+namespace {
+
+// A full disk: the host refuses bytes beyond a limit, and DOS reports the short
+// write as DOS does, fewer bytes in AX and no error.
+TEST(DosDiskFull, AFullDiskIsAShortWriteWithoutCarry) {
+  testing_support::TempDir dir;
+  DosCalls dos(Config({Hd('C', dir.path())}));
+  const uint16_t h = dos.Create("FULL.ICO").ax;
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  const auto previous = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const pc::Regs first = dos.Write(h, std::string(1500, 'x'));
+  const pc::Regs second = dos.Write(h, std::string(10, 'y'));
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, previous);
+  EXPECT_FALSE(first.carry());
+  EXPECT_EQ(first.ax, 1000);
+  EXPECT_FALSE(second.carry());
+  EXPECT_EQ(second.ax, 0);
+  dos.Close(h);
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ TEST(DosFindNames, AliasesStayForTheRunAndLookupsReachTheListedEntry) {
   EXPECT_EQ(dos.Names("*.ICO", 0), (Names{"TWIN~1.ICO", "TWIN.ICO"}));
 }
 
-TEST(DosFindNames, ASearchGoesOnWhenTheDirectoryChangesBetweenCalls) {
+TEST(DosFindNames, ASearchSkipsWhatWentMeanwhileAndTheNextListingShowsWhatCame) {
   testing_support::TempDir dir;
   for (const char* n : {"a.ico", "b.ico", "c.ico", "d.ico"}) dir.Write(n, "x");
   DosCalls dos(Config({Hd('C', dir.path())}));
@@ -155,8 +155,9 @@ TEST(DosFindNames, ASearchGoesOnWhenTheDirectoryChangesBetweenCalls) {
   dir.Write("bb.ico", "x");
   Names rest;
   for (r = dos.Call(0x4F00); !r.carry(); r = dos.Call(0x4F00)) rest.push_back(dos.Dta().name);
-  EXPECT_EQ(rest, (Names{"BB.ICO", "D.ICO"}));
+  EXPECT_EQ(rest, (Names{"D.ICO"}));
   EXPECT_EQ(r.ax, 18);
+  EXPECT_EQ(dos.Names("*.ICO", 0), (Names{"A.ICO", "B.ICO", "BB.ICO", "D.ICO"}));
 }
 
 TEST(DosFindNames, ADirectoryRemovedWhileListedEndsTheSearch) {

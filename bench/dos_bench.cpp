@@ -1,0 +1,159 @@
+// DOS on host directories, through raw interrupt 21h calls: two passes of find
+// first / find next over "*.ICO" (as a count, then a list), the same over names
+// that all need aliases, and opening one file by name once the directory is known.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "tests/support/test_pc.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BenchDir {
+ public:
+  BenchDir() {
+    std::string pattern = (fs::temp_directory_path() / "morvante-dosbench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~BenchDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// n icon files, DOS names ("I00042.ICO") or long host names that all share one
+// alias stem ("Icon number 42.ico"), made once per kind and size.
+const fs::path& Directory(int n, bool long_names) {
+  static std::map<std::pair<int, bool>, std::unique_ptr<BenchDir>> dirs;
+  auto& dir = dirs[{n, long_names}];
+  if (!dir) {
+    dir = std::make_unique<BenchDir>();
+    const std::string icon(766, '\x11');
+    for (int i = 0; i < n; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, long_names ? "Icon number %d.ico" : "I%05d.ICO", i);
+      std::ofstream(dir->path() / name, std::ios::binary) << icon;
+    }
+  }
+  return dir->path();
+}
+
+struct Rig {
+  explicit Rig(const fs::path& dir) : pc(Config(dir)) {
+    seg = pc.machine.data_segment;
+    pc::Regs r;
+    r.ax = 0x1A00;
+    r.ds = seg;
+    r.dx = 0x0400;
+    Call(r);
+  }
+  static pc::MachineConfig Config(const fs::path& dir) {
+    pc::MachineConfig config;
+    config.dos.drives = {pc::DriveMapping{'C', dir}};
+    return config;
+  }
+  pc::Regs Call(pc::Regs r) {
+    pc.machine.interrupts.Issue(0x21, r);
+    return r;
+  }
+  int FindAll(const char* spec) {
+    pc.machine.memory.WriteCString(pc::Memory::Linear(seg, 0), spec);
+    pc::Regs r;
+    r.ax = 0x4E00;
+    r.ds = seg;
+    r.dx = 0;
+    int n = 0;
+    for (r = Call(r); !r.carry(); r = Call(r)) {
+      ++n;
+      r = pc::Regs{};
+      r.ax = 0x4F00;
+    }
+    return n;
+  }
+  testing_support::TestPc pc;
+  uint16_t seg = 0;
+};
+
+void BM_DosFindIconsTwice(benchmark::State& state) {
+  Rig rig(Directory(static_cast<int>(state.range(0)), state.range(1) != 0));
+  for (auto _ : state) {
+    const int count = rig.FindAll("C:\\*.ICO");
+    const int listed = rig.FindAll("C:\\*.ICO");
+    if (count != state.range(0) || listed != count) state.SkipWithError("wrong count");
+  }
+}
+BENCHMARK(BM_DosFindIconsTwice)
+    ->Args({10000, 0})
+    ->Args({20000, 0})
+    ->Args({10000, 1})
+    ->Args({20000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The same right after another program changed the directory: the first pass reads
+// the host directory again (names, aliases) and every entry's status.
+void BM_DosFindIconsTwiceAfterAChange(benchmark::State& state) {
+  const fs::path& dir = Directory(static_cast<int>(state.range(0)), state.range(1) != 0);
+  Rig rig(dir);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::ofstream(dir / "changed.txt") << "x";
+    fs::remove(dir / "changed.txt");
+    // Statuses from the previous round must not serve this one.
+    timespec pause{2, 100'000'000};
+    nanosleep(&pause, nullptr);
+    state.ResumeTiming();
+    const int count = rig.FindAll("C:\\*.ICO");
+    const int listed = rig.FindAll("C:\\*.ICO");
+    if (count != state.range(0) || listed != count) state.SkipWithError("wrong count");
+  }
+}
+BENCHMARK(BM_DosFindIconsTwiceAfterAChange)
+    ->Args({10000, 0})
+    ->Args({20000, 0})
+    ->Args({10000, 1})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The directory list's search ("*" with attribute 11h) in an icon directory: no
+// entry matches, so no entry is looked at beyond its name.
+void BM_DosFindSubdirectories(benchmark::State& state) {
+  Rig rig(Directory(static_cast<int>(state.range(0)), false));
+  for (auto _ : state) benchmark::DoNotOptimize(rig.FindAll("C:\\*"));
+}
+BENCHMARK(BM_DosFindSubdirectories)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_DosOpenOneByName(benchmark::State& state) {
+  Rig rig(Directory(static_cast<int>(state.range(0)), false));
+  rig.FindAll("C:\\*.ICO");
+  rig.pc.machine.memory.WriteCString(pc::Memory::Linear(rig.seg, 0x100), "C:\\I04711.ICO");
+  for (auto _ : state) {
+    pc::Regs r;
+    r.ax = 0x3D20;
+    r.ds = rig.seg;
+    r.dx = 0x100;
+    r = rig.Call(r);
+    if (r.carry()) state.SkipWithError("open failed");
+    pc::Regs c;
+    c.ax = 0x3E00;
+    c.bx = r.ax;
+    rig.Call(c);
+  }
+}
+BENCHMARK(BM_DosOpenOneByName)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
