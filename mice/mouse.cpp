@@ -55,9 +55,9 @@ platform::FarAddress StoreShape(Mouse& mouse, const Shape& shape) {
   platform::Bridge& bridge = mouse.pf.bridge;
   // The shape call names its block by offset alone (dx); the driver takes the segment
   // from ES, which CallInterrupt sets to the data segment. So the blocks must live in
-  // the data segment itself. They are built once and kept for the whole run; a data
-  // segment too full to hold 128 bytes would be a broken machine, and the offset 0
-  // then at least leaves the driver reading defined memory.
+  // the data segment itself. They are built once, first thing at start-up, and kept
+  // for the whole run, so the segment always has room for them; should it ever be
+  // full, offset 0 keeps the driver reading memory of the program's own segment.
   const platform::FarAddress block =
       bridge.AllocateInDataSegment(kShapeBytes).value_or(platform::FarAddress{bridge.DataSegment(), 0});
   for (size_t i = 0; i < shape.size(); ++i)
