@@ -229,3 +229,21 @@ TEST(PickDirectory, ADirectoryThatVanishedMeanwhileListsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReadDirList, OddHostNamesShowAsDosReportsThemAndCanBeEntered) {
+  TempDir dir;
+  dir.MakeDir("My Icons");
+  dir.MakeDir("lower");
+  DirPane p(dir);
+  p.Read();
+  EXPECT_EQ(Names(p.b.pane(1)), (std::vector<std::string>{"LOWER", "MYICON~1"}));
+  p.b.program.mouse.mouseX = 100;
+  p.b.program.mouse.mouseY = 38;
+  EXPECT_EQ(morvante::PickDirectory(p.b.program, 1), 0);
+  EXPECT_EQ(p.b.pane(1).path, "C:\\MYICON~1");
+  EXPECT_EQ(Names(p.b.pane(1)), (std::vector<std::string>{".", ".."}));
+}
+
+}  // namespace

@@ -253,3 +253,28 @@ TEST(DrawIconGrid, ADirectoryThatVanishedWhileShownLeavesEveryPlaceEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DrawIconGrid, OddHostNamesShowAsDosReportsThem) {
+  TempDir dir;
+  dir.Write("Long Name Icon.ico", SolidIcon(2));
+  dir.Write("lower.ico", SolidIcon(2));
+  dir.Write("two.dots.ico", SolidIcon(2));
+  dir.Write("\xC3\xBCml.ico", SolidIcon(2));
+  dir.MakeDir("My Icons");
+  IconPane p(dir);
+  p.Show();
+  const auto& names = p.b.pane(1).iconNames;
+  ASSERT_EQ(p.b.pane(1).iconCount, 4);
+  EXPECT_NE(std::find(names.begin(), names.end(), "LONGNA~1.ICO"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "LOWER.ICO"), names.end());
+  for (int k = 0; k < 4; ++k) {
+    const int j = k + 1;
+    EXPECT_TRUE(AllColour(p.b, X(1, j) + 4, Y(1), X(1, j) + 35, Y(1) + 31, 2)) << names[static_cast<size_t>(k)];
+    const std::string shown = names[static_cast<size_t>(k)].substr(0, names[static_cast<size_t>(k)].size() - 4);
+    EXPECT_TRUE(ShowsText(p.b, shown, morvante::NameOffset(shown) + X(1, j) - 13, Y(1) + 33, 0, 8));
+  }
+}
+
+}  // namespace
