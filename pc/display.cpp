@@ -1,29 +1,166 @@
 #include "pc/display.h"
 
-// Minimal placeholder; the full adapter replaces it.
+#include <algorithm>
+#include <cstring>
+
 namespace pc {
 
-const DacTable kDefaultPalette = {{{0, 0, 0}, {0, 0, 42}, {0, 42, 0}, {0, 42, 42}, {42, 0, 0}, {42, 0, 42}, {42, 21, 0}, {42, 42, 42},
-                                   {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}}};
+const DacTable kDefaultPalette = {{{0, 0, 0},
+                                   {0, 0, 42},
+                                   {0, 42, 0},
+                                   {0, 42, 42},
+                                   {42, 0, 0},
+                                   {42, 0, 42},
+                                   {42, 21, 0},
+                                   {42, 42, 42},
+                                   {21, 21, 21},
+                                   {21, 21, 63},
+                                   {21, 63, 21},
+                                   {21, 63, 63},
+                                   {63, 21, 21},
+                                   {63, 21, 63},
+                                   {63, 63, 21},
+                                   {63, 63, 63}}};
 
-Display::Display() : pixels_(kWidth * kHeight, 0) {}
-void Display::SetMode(uint8_t mode) { mode_ = mode; ++version_; }
-uint8_t Display::Pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return 0;
-  return pixels_[y * kWidth + x];
-}
-void Display::SetPixel(int x, int y, uint8_t colour) {
-  if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
-  pixels_[y * kWidth + x] = colour & 15;
+Display::Display() : pixels_(static_cast<size_t>(kWidth) * kHeight, 0) {}
+
+void Display::SetMode(uint8_t mode) {
+  // Leaving graphics for text keeps a copy of what showed: a later clear of the text
+  // screen must not reach the picture that a screenshot at the end will show.
+  if (graphics() && !(mode == 0x12 || mode == 0x13)) {
+    last_pixels_ = pixels_;
+    last_dac_ = dac_;
+    have_last_graphics_ = true;
+  }
+  mode_ = mode;
+  if (mode == 0x12) {
+    std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
+    dac_ = kDefaultPalette;
+  }
+  // A mode set starts the DAC's three-write cycle afresh.
+  write_component_ = 0;
+  read_component_ = 0;
   ++version_;
 }
-void Display::FillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) SetPixel(x, y, colour);
+
+uint8_t Display::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return 0;
+  return pixels_[static_cast<size_t>(y) * kWidth + x];
 }
-void Display::SetDac(int index, uint8_t r, uint8_t g, uint8_t b) { dac_[index & 15] = {r, g, b}; ++version_; }
-uint8_t Display::In(uint16_t) { return 0; }
-void Display::Out(uint16_t, uint8_t) {}
-void Display::Compose(uint8_t*, const PointerImage&) const {}
+
+void Display::SetPixel(int x, int y, uint8_t colour) {
+  if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
+  pixels_[static_cast<size_t>(y) * kWidth + x] = colour & 15;
+  ++version_;
+}
+
+void Display::FillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, kWidth - 1);
+  y2 = std::min(y2, kHeight - 1);
+  if (x1 > x2 || y1 > y2) return;
+  // The program fills thousands of small boxes (every list row, every grid cell): one
+  // memset a row keeps that cheap.
+  const size_t width = static_cast<size_t>(x2 - x1 + 1);
+  uint8_t* row = pixels_.data() + static_cast<size_t>(y1) * kWidth + x1;
+  for (int y = y1; y <= y2; ++y, row += kWidth) std::memset(row, colour & 15, width);
+  ++version_;
+}
+
+void Display::SetDac(int index, uint8_t r, uint8_t g, uint8_t b) {
+  if (index < 0 || index >= 16) return;
+  dac_[static_cast<size_t>(index)] = {static_cast<uint8_t>(r & 63), static_cast<uint8_t>(g & 63),
+                                      static_cast<uint8_t>(b & 63)};
+  ++version_;
+}
+
+DacEntry& Display::Register(uint8_t index) {
+  return index < 16 ? dac_[index] : upper_dac_[static_cast<size_t>(index - 16)];
+}
+
+uint8_t Display::In(uint16_t port) {
+  switch (port) {
+    case 0x3C7: return dac_state_;
+    case 0x3C8: return write_index_;
+    case 0x3C9: {
+      const uint8_t value = Register(read_index_)[static_cast<size_t>(read_component_)];
+      if (++read_component_ == 3) {
+        read_component_ = 0;
+        ++read_index_;
+      }
+      return value;
+    }
+    default: return 0xFF;
+  }
+}
+
+void Display::Out(uint16_t port, uint8_t value) {
+  switch (port) {
+    case 0x3C7:
+      read_index_ = value;
+      read_component_ = 0;
+      dac_state_ = 3;
+      break;
+    case 0x3C8:
+      write_index_ = value;
+      write_component_ = 0;
+      dac_state_ = 0;
+      break;
+    case 0x3C9:
+      pending_[static_cast<size_t>(write_component_)] = value & 63;
+      if (++write_component_ == 3) {
+        // The register takes all three values at once, with the blue write.
+        write_component_ = 0;
+        Register(write_index_) = pending_;
+        if (write_index_ < 16) ++version_;
+        ++write_index_;
+      }
+      break;
+    default: break;
+  }
+}
+
+namespace {
+
+// The whole pointer, 16 x 16 pixels with its hot spot at (x, y), over the screen
+// already composed: each pixel's colour index goes through the screen mask (AND) and
+// the pointer mask (XOR), each bit standing for all four bits of the index.
+void CompositePointer(uint8_t* rgb, const std::vector<uint8_t>& pixels, const std::array<DacEntry, 16>& colours,
+                      const PointerImage& pointer) {
+  for (int row = 0; row < 16; ++row) {
+    const int sy = pointer.y - pointer.hot_y + row;
+    if (sy < 0 || sy >= Display::kHeight) continue;
+    for (int col = 0; col < 16; ++col) {
+      const int sx = pointer.x - pointer.hot_x + col;
+      if (sx < 0 || sx >= Display::kWidth) continue;
+      const uint16_t bit = static_cast<uint16_t>(0x8000u >> col);
+      const size_t at = static_cast<size_t>(sy) * Display::kWidth + static_cast<size_t>(sx);
+      uint8_t index = pixels[at];
+      index &= (pointer.screen_mask[static_cast<size_t>(row)] & bit) ? 15 : 0;
+      index ^= (pointer.pointer_mask[static_cast<size_t>(row)] & bit) ? 15 : 0;
+      std::memcpy(rgb + at * 3, colours[index].data(), 3);
+    }
+  }
+}
+
+}  // namespace
+
+void Display::Compose(uint8_t* rgb, const PointerImage& pointer) const {
+  const size_t count = static_cast<size_t>(kWidth) * kHeight;
+  if (!graphics() && !have_last_graphics_) {
+    std::memset(rgb, 0, count * 3);
+    return;
+  }
+  const std::vector<uint8_t>& pixels = graphics() ? pixels_ : last_pixels_;
+  const DacTable& dac = graphics() ? dac_ : last_dac_;
+  std::array<DacEntry, 16> colours{};
+  for (size_t i = 0; i < 16; ++i)
+    for (size_t c = 0; c < 3; ++c) colours[i][c] = DacTo8(dac[i][c]);
+  for (size_t i = 0; i < count; ++i) std::memcpy(rgb + i * 3, colours[pixels[i]].data(), 3);
+  if (graphics() && pointer.visible) CompositePointer(rgb, pixels_, colours, pointer);
+}
 
 }  // namespace pc

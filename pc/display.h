@@ -1,12 +1,19 @@
 #pragma once
-// The display adapter: a 640 x 480 framebuffer of palette indices and the 16 DAC
+// The display adapter: a 640 x 480 framebuffer of palette indices and the DAC
 // registers that turn an index into a colour.
 //   Mode 12h: 640 x 480, 16 colours. Setting it clears the screen to colour 0 and loads
 //             the standard VGA default 16-colour palette.
 //   Mode 13h: set only for an instant, to reset; the framebuffer is left alone.
-//   Mode 0:   text. What shows is black; the last graphics screen is kept for screenshots.
+//   Mode 0:   text. Nothing graphic shows on a text screen, but the last graphics
+//             screen (its pixels and DAC as they were when text mode came in) is kept,
+//             so that a screenshot taken after the program's exit still has a picture.
 // DAC ports: 3C8h takes the write index; then three writes to 3C9h give red, green and
-// blue (6 bits each) and the index moves on by one. 3C7h sets a read index, 3C9h reads.
+// blue (6 bits each, the upper two bits dropped), the register is loaded with the
+// blue write and the index moves on by one. 3C7h sets a read index; three reads of
+// 3C9h give red, green and blue of it and the index moves on the same way. Reading
+// 3C8h gives the write index, reading 3C7h the DAC state (0 after a write index, 3
+// after a read index). Palette index i shows DAC register i; registers 16 to 255 hold
+// what is written to them and read it back, but show nowhere.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -19,7 +26,7 @@ using DacEntry = std::array<uint8_t, 3>;  // red, green, blue, 0..63
 using DacTable = std::array<DacEntry, 16>;
 
 // The mouse pointer as the display composites it over the screen; never written
-// into the framebuffer.
+// into the framebuffer. Bit 15 of each mask word is the leftmost pixel of its row.
 struct PointerImage {
   bool visible = false;
   int x = 0;
@@ -28,6 +35,7 @@ struct PointerImage {
   int hot_y = 0;
   std::array<uint16_t, 16> screen_mask{};
   std::array<uint16_t, 16> pointer_mask{};
+  friend bool operator==(const PointerImage&, const PointerImage&) = default;
 };
 
 // The standard VGA default palette of the 16-colour modes, 6-bit.
@@ -43,23 +51,27 @@ class Display : public PortDevice {
 
   Display();
 
+  // 12h and 13h are graphics modes; every other mode number is text.
   void SetMode(uint8_t mode);
   uint8_t mode() const { return mode_; }
+  bool graphics() const { return mode_ == 0x12 || mode_ == 0x13; }
 
-  // Clipped to the screen; colours are taken modulo 16.
+  // Clipped to the screen (outside it reads 0 and writes nothing); colours are taken
+  // modulo 16.
   uint8_t Pixel(int x, int y) const;
   void SetPixel(int x, int y, uint8_t colour);
-  // The filled rectangle between two corners (in any order), clipped.
+  // The filled rectangle between two corners (in any order, edges included), clipped.
   void FillRect(int x1, int y1, int x2, int y2, uint8_t colour);
   const std::vector<uint8_t>& pixels() const { return pixels_; }
 
   const DacTable& dac() const { return dac_; }
+  // Values are taken modulo 64; indices outside 0..15 are ignored.
   void SetDac(int index, uint8_t r, uint8_t g, uint8_t b);
 
   uint8_t In(uint16_t port) override;
   void Out(uint16_t port, uint8_t value) override;
 
-  // Moves on whenever what shows may have changed.
+  // Moves on whenever what shows may have changed: pixels, DAC, mode.
   uint64_t version() const { return version_; }
 
   // What shows, as 640 * 480 * 3 bytes of RGB, with the pointer on top. In text mode,
@@ -67,14 +79,19 @@ class Display : public PortDevice {
   void Compose(uint8_t* rgb, const PointerImage& pointer) const;
 
  private:
+  DacEntry& Register(uint8_t index);
+
   uint8_t mode_ = 0x03;
   std::vector<uint8_t> pixels_;
   DacTable dac_{};
+  // Registers 16 to 255: kept only so that what is written reads back.
+  std::array<DacEntry, 240> upper_dac_{};
   uint8_t write_index_ = 0;
   uint8_t read_index_ = 0;
   int write_component_ = 0;
   int read_component_ = 0;
   DacEntry pending_{};
+  uint8_t dac_state_ = 0;
   uint64_t version_ = 1;
   bool have_last_graphics_ = false;
   std::vector<uint8_t> last_pixels_;
