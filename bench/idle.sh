@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The window's cost while the program idles in its main loop: starts morvante under
+# Xvfb, lets the start-up finish, then reads the process's CPU time (utime + stime in
+# /proc/<pid>/stat) over 10 s and prints it as a share of one core. The aim is at most 2%.
+# Usage: bench/idle.sh [path/to/morvante] [seconds to let the start-up finish]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+binary="${1:-$root/build/release/morvante}"
+settle="${2:-8}"
+measure=10
+
+work="$(mktemp -d)"
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null || true
+  stop_xvfb
+  rm -rf "$work"
+}
+# shellcheck source=tests/shell/lib/xvfb.bash
+source "$root/tests/shell/lib/xvfb.bash"
+trap cleanup EXIT
+start_xvfb
+
+mkdir "$work/c"
+cd "$work/c"
+SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy "$binary" --scale 1 >"$work/out.log" 2>&1 &
+app_pid=$!
+timeout 60 xdotool search --sync --onlyvisible --name '^MORVANTE$' >/dev/null
+sleep "$settle"
+kill -0 "$app_pid" 2>/dev/null || { echo "morvante ended before the measurement" >&2; cat "$work/out.log" >&2; exit 1; }
+
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
+hz="$(getconf CLK_TCK)"
+before="$(cpu_ticks)"
+start_ns="$(date +%s%N)"
+sleep "$measure"
+after="$(cpu_ticks)"
+end_ns="$(date +%s%N)"
+kill -TERM "$app_pid"
+wait "$app_pid" || true
+app_pid=""
+
+awk -v t="$((after - before))" -v hz="$hz" -v ns="$((end_ns - start_ns))" 'BEGIN {
+  cpu = t / hz; wall = ns / 1e9;
+  printf "idle in the main loop: %.2f s of CPU in %.1f s = %.2f%% of one core (aim: at most 2%%)\n", cpu, wall, 100 * cpu / wall
+}'
