@@ -23,7 +23,7 @@ start_xvfb
 
 mkdir "$work/c"
 cd "$work/c"
-SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy "$binary" --scale 1 >"$work/out.log" 2>&1 &
+SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy "$binary" --scale 1 ${IDLE_EXTRA_ARGS:-} >"$work/out.log" 2>&1 &
 app_pid=$!
 timeout 60 xdotool search --sync --onlyvisible --name '^MORVANTE$' >/dev/null
 sleep "$settle"

@@ -29,7 +29,7 @@ using std::chrono::milliseconds;
 constexpr auto kFrameInterval = milliseconds(16);
 // How long one poll of the mouse or the keyboard sleeps when nothing happens: short
 // enough that a press is seen at once, long enough that polling costs next to nothing.
-constexpr int kPollSleep_ms = 4;
+constexpr int kPollSleep_ms = 15;
 constexpr int kAudioRate = 44100;
 constexpr int16_t kAmplitude = 4000;
 
@@ -168,7 +168,7 @@ void WindowHost::OpenAudio() {
   want.freq = kAudioRate;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
-  want.samples = 512;
+  want.samples = 2048;  // about 46 ms: the mixer thread wakes seldom while the program idles
   SDL_AudioSpec have{};
   // On a machine with no sound card and no sound server SDL would try ALSA, which
   // fills the terminal with its complaints before failing: go to silence at once.

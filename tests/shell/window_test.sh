@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The real binary in its window under Xvfb: wait for the window, click the exit area
+# (screen pixel 300, 30 at scale 1) and expect exit status 0.
+# Arguments: the morvante binary, the source directory.
+set -euo pipefail
+binary="$1"
+source_dir="$2"
+
+work="$(mktemp -d)"
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null || true
+  stop_xvfb
+  rm -rf "$work"
+}
+# shellcheck source=tests/shell/lib/xvfb.bash
+source "$source_dir/tests/shell/lib/xvfb.bash"
+trap cleanup EXIT
+command -v xdotool >/dev/null || { echo "xdotool is not installed (scripts/install-deps)" >&2; exit 1; }
+start_xvfb
+
+# In the sanitizer build: the X, D-Bus and Mesa libraries that SDL loads keep some
+# allocations to the end of the process, behind frames of code that is gone by then, so
+# their leak reports cannot be suppressed by name. Our own code is checked for leaks
+# by the in-process tests; here only the leak check is off, every other check stays.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+mkdir "$work/c"
+cd "$work/c"
+SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy "$binary" --scale 1 >"$work/out.log" 2>&1 &
+app_pid=$!
+
+if ! window="$(timeout 60 xdotool search --sync --onlyvisible --name '^MORVANTE$' | head -n1)" || [ -z "$window" ]; then
+  echo "FAIL: no MORVANTE window appeared" >&2
+  cat "$work/out.log" >&2
+  exit 1
+fi
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$window")"
+echo "window $window at $X,$Y size ${WIDTH}x$HEIGHT"
+[ "$WIDTH" -eq 640 ] && [ "$HEIGHT" -eq 480 ] || { echo "FAIL: the window is not 640 x 480 at --scale 1" >&2; exit 1; }
+
+# The start-up (title screen and its fades) runs before the main loop sees presses:
+# click the exit area once a second until the program ends.
+status=""
+for _ in $(seq 1 60); do
+  if ! kill -0 "$app_pid" 2>/dev/null; then break; fi
+  xdotool mousemove "$((X + 300))" "$((Y + 30))" click 1 || true
+  sleep 1
+done
+if kill -0 "$app_pid" 2>/dev/null; then
+  echo "FAIL: the program did not end after clicks on the exit area" >&2
+  cat "$work/out.log" >&2
+  exit 1
+fi
+set +e
+wait "$app_pid"
+status=$?
+set -e
+app_pid=""
+if [ "$status" -ne 0 ]; then
+  echo "FAIL: exit status $status, expected 0" >&2
+  cat "$work/out.log" >&2
+  exit 1
+fi
+echo "PASS: the exit area ended the program with status 0"
+
+# Without a mouse the program shows its missing-mouse screen, plays cue 4 twice and
+# ends by itself. SDL's disk audio driver records what the window played: the square
+# wave of 208 Hz at the window's amplitude.
+set +e
+SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
+  timeout 120 "$binary" --scale 1 --no-mouse --tones "$work/tones.txt" >"$work/out.log" 2>&1
+status=$?
+set -e
+if [ "$status" -ne 0 ]; then
+  echo "FAIL: --no-mouse in the window ended with status $status" >&2
+  cat "$work/out.log" >&2
+  exit 1
+fi
+expected="$(printf '208 11\n0 1\n0 24\n208 11\n0 1\n208 11\n0 1\n0 24\n208 11\n0 1')"
+if [ "$(cat "$work/tones.txt")" != "$expected" ]; then
+  echo "FAIL: the tones file does not hold cue 4 twice:" >&2
+  cat "$work/tones.txt" >&2
+  exit 1
+fi
+levels="$(od -An -v -td2 -w2 "$work/audio.raw" | tr -d ' ' | sort -n -u | tr '\n' ' ')"
+if [ "$levels" != "-4000 0 4000 " ]; then
+  echo "FAIL: the recorded sound is not a square wave of silence and +-4000: $levels" >&2
+  exit 1
+fi
+echo "PASS: the missing-mouse screen played cue 4 twice, heard as a square wave"
