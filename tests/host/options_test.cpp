@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -158,13 +156,14 @@ TEST_F(OptionsTest, BadCommandLinesGiveOneLineAndStatusTwo) {
   }
 }
 
+// Paths that no one can read, root included: a dangling link, a name under a file.
 TEST_F(OptionsTest, UnreadableScriptIsBadInput) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  const auto path = dir_.Write("locked.txt", "wait 1\n");
-  chmod(path.c_str(), 0);
-  const ParsedOptions p = Parse({"--headless", "--script", "locked.txt"});
-  EXPECT_EQ(p.status, 2);
-  EXPECT_NE(p.output.find("locked.txt: cannot be read"), std::string::npos) << p.output;
+  std::filesystem::create_symlink(dir_.path() / "gone.txt", dir_.path() / "dangling.txt");
+  for (const char* script : {"dangling.txt", "file.txt/inner.txt"}) {
+    const ParsedOptions p = Parse({"--headless", "--script", script});
+    EXPECT_EQ(p.status, 2) << script;
+    EXPECT_EQ(p.output, std::string("morvante: --script: ") + script + ": cannot be read");
+  }
 }
 
 TEST(TimeOfDay, Table) {
