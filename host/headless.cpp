@@ -31,17 +31,21 @@ void HeadlessHost::Waiting(pc::WaitKind kind, double delay_s, pc::InputSink& inp
 }
 
 // Moves program time on, stopping at each scripted moment on the way so that input
-// and shots land exactly when they are due, even inside a long delay.
+// and shots land exactly when they are due, even inside a long delay. The end of the
+// script is such a moment too: the run ends there, as a window closed in the middle of
+// a pause ends it at once.
 void HeadlessHost::Step(int64_t us, pc::InputSink& input, const pc::FrameSource& frame) {
   while (us > 0) {
     int64_t chunk = us;
-    if (script_ && next_ < script_->actions.size()) {
-      chunk = std::min(chunk, std::max<int64_t>(1, script_->actions[next_].at_us - elapsed_us_));
+    if (script_) {
+      const int64_t due = next_ < script_->actions.size() ? script_->actions[next_].at_us : script_->end_us;
+      if (due > elapsed_us_) chunk = std::min(chunk, due - elapsed_us_);
     }
     Advance(static_cast<double>(chunk) / 1e6);
     elapsed_us_ += chunk;
     us -= chunk;
     ApplyDue(input, frame);
+    if (ScriptIsOver()) throw pc::PowerOff{0};
   }
 }
 
@@ -80,8 +84,12 @@ void HeadlessHost::ApplyDue(pc::InputSink& input, const pc::FrameSource& frame) 
   }
 }
 
+bool HeadlessHost::ScriptIsOver() const {
+  return script_ && next_ >= script_->actions.size() && elapsed_us_ >= script_->end_us;
+}
+
 bool HeadlessHost::RunIsOver(pc::WaitKind kind, const pc::FrameSource& frame) const {
-  if (script_) return next_ >= script_->actions.size() && elapsed_us_ >= script_->end_us;
+  if (script_) return ScriptIsOver();
   if (elapsed_us_ >= kNoScriptLimit_us) return true;
   return kind == pc::WaitKind::kMouse && frame.PointerVisible();
 }

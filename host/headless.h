@@ -4,10 +4,10 @@
 // it by the null host's step, a delay by its length, a tone by its length), so a run
 // is deterministic: the same script on the same files gives the same bytes.
 //
-// The run ends as if the window were closed (status 0) at the first wait after the
-// script has run out: every action applied and its last wait over. Without a script
-// it ends once the start-up is over, at the first poll of the mouse while the driver's
-// pointer shows (the program waits for a press in its main loop), or after 60 s of
+// The run ends as if the window were closed (status 0) once the script has run out:
+// every action applied and its last wait over, also in the middle of a delay. Without
+// a script it ends once the start-up is over, at the first poll of the mouse while the
+// driver's pointer shows (the program waits for a press in its main loop), or after 60 s of
 // program time if that never comes (a screen that waits for a key).
 #include <cstdint>
 #include <functional>
@@ -43,6 +43,8 @@ class HeadlessHost : public pc::NullHost {
   void Step(int64_t us, pc::InputSink& input, const pc::FrameSource& frame);
   void ApplyDue(pc::InputSink& input, const pc::FrameSource& frame);
   bool RunIsOver(pc::WaitKind kind, const pc::FrameSource& frame) const;
+  // Every action applied and the script's last wait over.
+  bool ScriptIsOver() const;
 
   std::optional<Script> script_;
   size_t next_ = 0;

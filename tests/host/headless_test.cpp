@@ -92,13 +92,15 @@ TEST(HeadlessHost, ButtonsAddUpAndUpWithoutNameReleasesAll) {
 
 // A long delay is cut at each scripted moment, so the input lands on time.
 TEST(HeadlessHost, DelaysStopAtScriptedMoments) {
-  HeadlessHost host(0, Parse("wait 0.3\nmove 1 1\nwait 0.3\nmove 2 2\nwait 1"));
+  HeadlessHost host(0, Parse("wait 0.3\nmove 1 1\nwait 0.3\nmove 2 2\nwait 2"));
   FakePc fake(host);
   host.Waiting(WaitKind::kDelay, 2.0, fake, fake);
   EXPECT_EQ(fake.log, "300:move 1,1; 600:move 2,2; ");
   EXPECT_EQ(host.elapsed_us(), 2000000);
   EXPECT_NEAR(host.Now(), 2.0, 1e-9);
+  // The script's end comes in the middle of the next delay and ends the run there.
   EXPECT_THROW(host.Waiting(WaitKind::kDelay, 1.0, fake, fake), pc::PowerOff);
+  EXPECT_EQ(host.elapsed_us(), 2600000);
 }
 
 TEST(HeadlessHost, TimeMovesByPollStepsDelaysAndTones) {
@@ -211,6 +213,29 @@ TEST(RunScriptText, RunsAProgramUntilTheScriptEnds) {
   EXPECT_EQ(bad.status, 2);
   ASSERT_EQ(bad.errors.size(), 1u);
   EXPECT_EQ(bad.errors[0], "line 2: unknown command \"fly\"");
+}
+
+// The end of the script ends the run at that moment of program time, as a window
+// closed then would, even while the program sits in a pause that began earlier: what
+// the program draws after the pause never shows.
+TEST(RunScriptText, TheScriptsEndCutsAPauseShort) {
+  testing_support::TempDir dir;
+  bool drew_after_pause = false;
+  const host::HeadlessResult r = host::RunScriptText("wait 1\n", dir.path(), {}, 12 * 3600.0,
+                                                     [&](platform::Platform& pf) {
+                                                       pf.screen.SetScreenMode(12);
+                                                       pf.screen.FillBox(0, 0, 639, 479, 1);
+                                                       pf.clock.Delay(2.0);
+                                                       drew_after_pause = true;
+                                                       pf.screen.FillBox(0, 0, 639, 479, 4);
+                                                       for (;;) pf.clock.Delay(0.01);
+                                                     });
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.program_time_us, 1000000);
+  EXPECT_FALSE(drew_after_pause);
+  ASSERT_EQ(r.screen.size(), 640u * 480 * 3);
+  EXPECT_EQ(r.screen[0], 0);  // colour 1 of the default palette: (0, 0, 170)
+  EXPECT_EQ(r.screen[2], 170);
 }
 
 TEST(RunScriptText, TheProgramsOwnEndComesFirstAndKeepsItsStatus) {
