@@ -117,3 +117,80 @@ TEST(MainScreen, BackgroundColourZeroLeavesTheIconAreasBlackInsideBlackFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+using browse_test::ShowsText;
+
+struct TextCase {
+  const char* text;
+  int x, y;  // the face
+  int shadowColour;
+  int shadowDy;
+};
+
+// Every caption of the finished screen, face and shadow, and the four arrow panels'
+// letters: the grooves' sunken lines under the list captions too.
+TEST(MainScreen, EveryCaptionAndArrowLetterWithItsShadow) {
+  testing_support::TempDir c;
+  Browser b({{'C', c.path()}});
+  b.pane(1).path = b.pane(2).path = "C:\\";
+  morvante::DrawMainScreen(b.program);
+  std::vector<TextCase> cases = {
+      {"DRV", 35, 12, 8, 1},        {"DIRECTORY", 107, 12, 8, 1}, {"DIRECTORY", 466, 12, 8, 1},
+      {"DRV", 583, 12, 8, 1},       {"UP   DN", 11, 461, 8, 1},   {"UP   DN", 573, 461, 8, 1},
+      {"EXIT PROGRM", 273, 32, 7, 1}, {"DELETE ICON", 273, 46, 7, 1}, {"BKGRD COLOR", 273, 60, 7, 1},
+      {"RENAME ICON", 273, 74, 7, 1}, {" HELP  ME!", 273, 88, 7, 1},
+  };
+  for (int left : {4, 214, 401, 612}) {
+    cases.push_back({"U", left + 8, 14, 8, 1});
+    cases.push_back({"P", left + 8, 23, 8, 1});
+    cases.push_back({"D", left + 8, 76, 8, 1});
+    cases.push_back({"N", left + 8, 85, 8, 1});
+  }
+  for (const auto& t : cases) EXPECT_TRUE(ShowsText(b, t.text, t.x, t.y, 0, t.shadowColour, t.shadowDy)) << t.x;
+
+  // The arrow panels' line between UP and DN: x L+7 to L+17 at y 54, one pixel thick.
+  for (int left : {4, 214, 401, 612}) {
+    SCOPED_TRACE(left);
+    for (int x = left + 7; x <= left + 17; ++x) EXPECT_EQ(b.Pixel(x, 54), 0) << x;
+    for (int x = left + 7; x <= left + 16; ++x) {
+      EXPECT_EQ(b.Pixel(x, 53), 7) << x;
+      EXPECT_EQ(b.Pixel(x, 55), 7) << x;
+    }
+  }
+
+  // Each list panel's groove: black above and below, colour 3 along the middle from
+  // its left end to its right end.
+  for (const auto& [l, r] : {std::pair{26, 66}, {64, 216}, {423, 575}, {574, 614}}) {
+    SCOPED_TRACE(l);
+    for (int x = l + 6; x <= r - 6; ++x) {
+      EXPECT_EQ(b.Pixel(x, 21), 0) << x;
+      EXPECT_EQ(b.Pixel(x, 22), 3) << x;
+      EXPECT_EQ(b.Pixel(x, 23), 0) << x;
+    }
+  }
+}
+
+// "MORVANTE" twice as tall as wide: shadow at y 12 in colour 8, face at y 11 in 0.
+TEST(MainScreen, TheNamePlateAtDoubleHeight) {
+  Browser b;
+  morvante::DrawMainScreen(b.program);
+  const std::string_view text = "MORVANTE";
+  std::vector<std::pair<int, int>> face;
+  for (const auto& [x, y] : browse_test::TextPoints(text, 284, 0)) {
+    face.emplace_back(x, 11 + 2 * y);
+    face.emplace_back(x, 12 + 2 * y);
+  }
+  for (const auto& [x, y] : face) ASSERT_EQ(b.Pixel(x, y), 0) << x << "," << y;
+  for (const auto& [x, y] : browse_test::TextPoints(text, 284, 0)) {
+    const int below = 13 + 2 * y;  // the shadow's lower half, one pixel under the face
+    if (std::find(face.begin(), face.end(), std::make_pair(x, below)) == face.end()) {
+      ASSERT_EQ(b.Pixel(x, below), 8) << x << "," << below;
+    }
+  }
+  // The plate stands alone in the button column's top, 16 rows high.
+  EXPECT_TRUE(browse_test::NoColourIn(b, 284, 6, 347, 10, 0));
+}
+
+}  // namespace

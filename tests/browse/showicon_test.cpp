@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -181,6 +183,88 @@ TEST(DrawIconFile, ClipsAtTheScreenEdge) {
   EXPECT_EQ(b.Pixel(639, 479), 12);
   EXPECT_EQ(Draw(b, "C:\\A.ICO", -10, -10).error, 0);
   EXPECT_EQ(b.Pixel(0, 0), 12);
+}
+
+// The file calls of one DrawIconFile, as DOS sees them: AX, BX, CX and DX of every
+// open (3Dh), close (3Eh), read (3Fh) and seek (42h), in order. A read can be made to
+// fail (carry set, AX = failRead) or come up short (failRead = 0: 100 bytes).
+struct FileCall {
+  uint16_t ax, bx, cx, dx;
+  bool operator==(const FileCall&) const = default;
+};
+
+std::shared_ptr<std::vector<FileCall>> TraceFileCalls(Browser& b, std::optional<uint16_t> failRead = {}) {
+  auto calls = std::make_shared<std::vector<FileCall>>();
+  auto& machine = b.t.machine;
+  const auto handler = machine.interrupts.AddHandler([&machine, calls, failRead](pc::Regs& r) {
+    const uint8_t function = r.ah();
+    const FileCall call{r.ax, r.bx, r.cx, r.dx};
+    if (function == 0x3F && failRead && *failRead != 0) {
+      r.Fail(*failRead);
+    } else {
+      if (function == 0x3F && failRead) r.cx = 100;
+      machine.dos.Handle(r);
+    }
+    if (function == 0x3D || function == 0x3E || function == 0x3F || function == 0x42) calls->push_back(call);
+  });
+  machine.interrupts.SetVector(0x21, handler);
+  return calls;
+}
+
+TEST(DrawIconFile, TheSizeTestThenAnOpenForReadingDenyingWritesTheSeekAndOne512ByteRead) {
+  TempDir dir;
+  dir.Write("A.ICO", browse_test::SolidIcon(5));
+  Browser b({{'C', dir.path()}});
+  const auto calls = TraceFileCalls(b);
+  ASSERT_EQ(Draw(b, "C:\\A.ICO").error, 0);
+  ASSERT_EQ(calls->size(), 7u);
+  const auto& c = *calls;
+  // The size test: an open, a seek to the end, a close.
+  EXPECT_EQ(c[0].ax >> 8, 0x3D);
+  EXPECT_EQ(c[1].ax, 0x4202);
+  EXPECT_EQ(c[2].ax >> 8, 0x3E);
+  // Read access (0) with sharing code 2: others may read, not write.
+  EXPECT_EQ(c[3].ax, 0x3D20);
+  const uint16_t handle = c[4].bx;
+  // Position 127 is byte offset 126, the colour bitmap.
+  EXPECT_EQ(c[4], (FileCall{0x4200, handle, 0, 126}));
+  EXPECT_EQ(c[5].ax >> 8, 0x3F);
+  EXPECT_EQ(c[5].bx, handle);
+  EXPECT_EQ(c[5].cx, 512);
+  EXPECT_EQ(c[6].ax >> 8, 0x3E);
+  EXPECT_EQ(c[6].bx, handle);
+}
+
+struct ReadFailure {
+  const char* what;
+  uint16_t failRead;  // 0: a short read
+  int16_t error;
+};
+
+TEST(DrawIconFile, AFailedOrShortReadDrawsNothingAndStillClosesTheFile) {
+  const ReadFailure cases[] = {{"a short read", 0, -1}, {"access denied", 5, 5}, {"invalid handle", 6, 6}};
+  for (const auto& f : cases) {
+    SCOPED_TRACE(f.what);
+    TempDir dir;
+    dir.Write("A.ICO", browse_test::SolidIcon(5));
+    Browser b({{'C', dir.path()}});
+    const auto calls = TraceFileCalls(b, f.failRead);
+    const auto d = Draw(b, "C:\\A.ICO");
+    EXPECT_EQ(d.error, f.error);
+    EXPECT_FALSE(d.touched);
+    ASSERT_FALSE(calls->empty());
+    EXPECT_EQ(calls->back().ax >> 8, 0x3E);
+    EXPECT_EQ(calls->back().bx, (*calls)[4].bx);
+  }
+}
+
+TEST(DrawIconFile, AFileOfAnotherSizeIsNotOpenedForReading) {
+  TempDir dir;
+  dir.Write("A.ICO", std::string(765, '\x11'));
+  Browser b({{'C', dir.path()}});
+  const auto calls = TraceFileCalls(b);
+  EXPECT_EQ(Draw(b, "C:\\A.ICO").error, -1);
+  EXPECT_EQ(calls->size(), 3u);  // the size test only
 }
 
 // --- icons written by independent tools -------------------------------------------
