@@ -1,5 +1,7 @@
 #include "grafprin/grafprin.h"
 
+#include <cstdint>
+
 #include "platform/font.h"
 
 // Every caption of the program goes through DrawScaledText: the 8 x 8 character set
@@ -13,9 +15,12 @@ void DrawScaledText(platform::Screen& screen, std::string_view text, int16_t x, 
   const int xs = xscale < 1 ? 1 : xscale;
   const int ys = yscale < 1 ? 1 : yscale;
   // Work in int: a long text at a large scale runs past 16 bits, and the screen
-  // clips whatever lies beyond its edges.
+  // clips whatever lies beyond its edges. Cells only move to the right, so once one
+  // starts beyond every 16-bit place nothing after it can show; stopping there also
+  // keeps the running place from overflowing and wrapping back onto the screen.
   int cell_x = x;
   for (const char ch : text) {
+    if (cell_x > INT16_MAX) break;
     const auto code = static_cast<uint8_t>(ch);
     // The set has codes 0 to 127 only; the upper half takes the blank glyph 0, so the
     // cell stays empty and the characters after it keep their places.

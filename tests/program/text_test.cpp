@@ -172,6 +172,20 @@ TEST_F(ScaledText, TextPastTheEdgesIsClipped) {
   EXPECT_EQ(screen().GetPixel(320, 240), kBackground);
 }
 
+// A long text at a large scale runs far past any 16-bit place: the characters beyond
+// the screen draw nothing, and none of them comes back onto it.
+TEST_F(ScaledText, LongTextAtTheLargestScaleStaysOffTheScreen) {
+  DrawScaledText(screen(), std::string(20000, 'A'), 0, 0, 1, 32767, 2);
+  const Bounds b = DrawnBounds(screen());
+  // Only the first A shows, and of it only column 0, which is set in rows 2 to 6
+  // (CCh, CCh, FCh, CCh, CCh) and is 32767 pixels wide.
+  EXPECT_EQ(b.x1, 0);
+  EXPECT_EQ(b.x2, 639);
+  EXPECT_EQ(b.y1, 2);
+  EXPECT_EQ(b.y2, 6);
+  EXPECT_EQ(b.count, 5 * 640);
+}
+
 TEST(NumberText, SignedDecimalWithoutBlanks) {
   const std::vector<std::pair<int16_t, std::string>> cases = {
       {7, "7"}, {-12, "-12"}, {0, "0"}, {15, "15"}, {32767, "32767"}, {-32768, "-32768"}};
