@@ -1,6 +1,7 @@
 #include "panes/dirlist.h"
 
 #include <array>
+#include <utility>
 
 #include "makescrn/makescrn.h"
 #include "mice/waits.h"
@@ -60,17 +61,10 @@ void ReadDirList(Program& program, int16_t side) {
 
   // A Shell sort on the space-padded name fields, so that a name which begins another
   // sorts first and "." comes before "..".
-  const int m = static_cast<int>(names.size());
-  for (int gap = m / 2; gap > 0; gap /= 2) {
-    for (int i = gap; i <= m - 1; ++i) {
-      for (int j = i - gap + 1; j >= 1; j -= gap) {
-        auto& a = names[static_cast<size_t>(j - 1)];
-        auto& b = names[static_cast<size_t>(j + gap - 1)];
-        if (!NameGreater(a, b)) break;
-        std::swap(a, b);
-      }
-    }
-  }
+  const auto at = [&names](int k) -> std::string& { return names[static_cast<size_t>(k - 1)]; };
+  ShellSort(
+      static_cast<int>(names.size()), [&at](int j, int k) { return NameGreater(at(j), at(k)); },
+      [&at](int j, int k) { std::swap(at(j), at(k)); });
 
   pane.dirNames.clear();
   for (const auto& name : names) pane.dirNames.push_back(TrimSpaces(name));

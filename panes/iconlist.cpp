@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "grafprin/grafprin.h"
 #include "mice/waits.h"
@@ -56,16 +57,14 @@ void ReadIconList(Program& program, int16_t side) {
     sizes.push_back(static_cast<int32_t>(record.size));
   }
   const int n = static_cast<int>(names.size());
-  for (int gap = n / 2; gap > 0; gap /= 2) {
-    for (int i = gap; i <= n - 1; ++i) {
-      for (int j = i - gap + 1; j >= 1; j -= gap) {
-        const auto a = static_cast<size_t>(j - 1), b = static_cast<size_t>(j + gap - 1);
-        if (!NameGreater(names[a], names[b])) break;
-        std::swap(names[a], names[b]);
-        std::swap(sizes[a], sizes[b]);
-      }
-    }
-  }
+  // Each size moves with its name.
+  const auto k = [](int entry) { return static_cast<size_t>(entry - 1); };
+  ShellSort(
+      n, [&](int a, int b) { return NameGreater(names[k(a)], names[k(b)]); },
+      [&](int a, int b) {
+        std::swap(names[k(a)], names[k(b)]);
+        std::swap(sizes[k(a)], sizes[k(b)]);
+      });
 
   pane.iconNames = std::move(names);
   pane.iconSizes = std::move(sizes);

@@ -28,6 +28,19 @@ std::string TrimSpaces(std::string_view text);
 // Byte order of two names, comparing the bytes as unsigned values.
 bool NameGreater(const std::string& a, const std::string& b);
 
+// The lists' Shell sort over entries 1 to n: the gap starts at n / 2 and is halved
+// after each pass; for each i from gap to n - 1 the walk j = i - gap + 1, i - 2 gap + 1,
+// ... swaps entries j and j + gap while greater(j, j + gap), and ends at the first j
+// where it is not.
+template <typename Greater, typename Swap>
+void ShellSort(int n, Greater greater, Swap swap) {
+  for (int gap = n / 2; gap > 0; gap /= 2) {
+    for (int i = gap; i <= n - 1; ++i) {
+      for (int j = i - gap + 1; j >= 1 && greater(j, j + gap); j -= gap) swap(j, j + gap);
+    }
+  }
+}
+
 // A text of a list column: one pixel lower in colour 8, then in place in colour 0.
 void DrawListText(Program& program, std::string_view text, int x, int y);
 
