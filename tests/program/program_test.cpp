@@ -472,6 +472,56 @@ TEST(Loop, StripBetweenThePageButtonsOnlyPausesAndWaits) {
   EXPECT_LT(h.PauseLengthAfter(0), 0.2);
 }
 
+// Every row's follow-up: the pause after the action (none where the table says so)
+// and the wait for the release, so that a press held for a second acts once.
+TEST(Loop, EachRowHasItsFollowUp) {
+  struct Case {
+    Press press;
+    double pause_s;  // 0: no pause, no clock reading at all
+  };
+  const std::vector<Case> cases = {
+      {{300, 50, kLeft, V{"DeleteMode()"}}, 0.1},
+      {{300, 60, kRight, V{"ChooseBackground()"}}, 0.1},
+      {{300, 75, kLeft, V{"RenameMode()"}}, 0.1},
+      {{300, 90, kLeft, V{"ShowHelp()"}}, 0.1},
+      {{100, 200, kLeft, V{"DragIcon(1,100,200,1)"}}, 0.1},
+      {{500, 300, kRight, V{"DragIcon(2,500,300,2)"}}, 0.1},
+      {{320, 300, kLeft, V{}}, 0.1},
+      {{15, 30, kLeft, V{"ScrollDriveList(1,1)", "DrawDriveList(1)"}}, 0.1},
+      {{40, 60, kLeft, V{"PickDrive(1)", "ReadDirList(1)", "ReadIconList(1)", "DrawIconGrid(1)"}}, 0.3},
+      {{100, 60, kLeft, V{"PickDirectory(1)", "ReadIconList(1)", "DrawIconGrid(1)"}}, 0.1},
+      {{225, 80, kLeft, V{"ScrollDirList(1,2)", "DrawDirList(1)"}}, 0.1},
+      {{410, 30, kLeft, V{"ScrollDirList(2,1)", "DrawDirList(2)"}}, 0.1},
+      {{500, 60, kLeft, V{"PickDirectory(2)", "ReadIconList(2)", "DrawIconGrid(2)"}}, 0.1},
+      {{590, 60, kLeft, V{"PickDrive(2)", "ReadDirList(2)", "ReadIconList(2)", "DrawIconGrid(2)"}}, 0.3},
+      {{625, 80, kLeft, V{"ScrollDriveList(2,2)", "DrawDriveList(2)"}}, 0.1},
+      {{250, 60, kLeft, V{}}, 0},
+      {{20, 460, kLeft, V{"PageIcons(1,1)", "DrawIconGrid(1)"}}, 0.1},
+      {{50, 460, kLeft, V{"PageIcons(1,2)", "DrawIconGrid(1)"}}, 0.1},
+      {{580, 460, kLeft, V{"PageIcons(2,1)", "DrawIconGrid(2)"}}, 0.1},
+      {{610, 460, kLeft, V{"PageIcons(2,2)", "DrawIconGrid(2)"}}, 0.1},
+      {{320, 464, kLeft, V{}}, 0.1},
+      {{300, 42, kLeft, V{}}, 0},
+      {{100, 110, kLeft, V{}}, 0},
+  };
+  constexpr double kTick = pc::Clock::kSecondsPerTick;
+  for (const Case& c : cases) {
+    LoopHarness h;
+    h.recorder.picked_drive = 1;
+    h.program.drives.driveLetters = {"C"};
+    h.Click(0.01, c.press.x, c.press.y, c.press.bits, /*hold_s=*/1.0);
+    h.RunLoop(1.5);
+    EXPECT_EQ(h.recorder.calls, c.press.calls) << Describe(c.press);
+    if (c.pause_s == 0) {
+      EXPECT_EQ(h.ClockReadingsAfter(0), 0) << Describe(c.press);
+    } else {
+      EXPECT_GT(h.PauseLengthAfter(0), c.pause_s - kTick) << Describe(c.press);
+      EXPECT_LT(h.PauseLengthAfter(0), c.pause_s + kTick) << Describe(c.press);
+    }
+    EXPECT_TRUE(h.p.machine.PointerVisible()) << Describe(c.press);
+  }
+}
+
 // Both buttons are ignored until one is let go; the one still held then counts.
 TEST(Loop, BothButtonsCountOnceOneIsLetGo) {
   LoopHarness h;
