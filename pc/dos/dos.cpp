@@ -155,7 +155,12 @@ void Dos::ParseFileName(Regs& regs) {
   const uint8_t options = regs.al();
   uint16_t si = regs.si;
   const uint32_t fcb = Memory::Linear(regs.es, regs.di);
+  // The text is read no further than a command line's 128 characters: beyond them it
+  // ends as if with a NUL, so a text without an end in its whole segment cannot keep
+  // the scan going round forever.
+  constexpr int kMaxText = 128;
   auto peek = [&](int ahead = 0) {
+    if (static_cast<uint16_t>(si - regs.si) + ahead >= kMaxText) return '\0';
     return static_cast<char>(memory_.Read8(Memory::Linear(regs.ds, static_cast<uint16_t>(si + ahead))));
   };
   auto terminator = [](char c) {

@@ -132,6 +132,23 @@ TEST(DosBasics, ParseFileNameTellsValidDriveLetters) {
   EXPECT_EQ(dos.machine().memory.Read8(dos.At(DosCalls::kOut + 1)), '?');
 }
 
+// A text with no end anywhere in its segment (every byte a name character) is read
+// no further than a command line's 128 characters: the call comes back.
+TEST(DosBasics, ParseFileNameStopsOnATextWithoutEnd) {
+  testing_support::TempDir dir;
+  DosCalls dos(Config({Hd('C', dir.path())}));
+  for (const char fill : {'A', ' ', ':'}) {
+    dos.machine().memory.Fill(dos.At(0), static_cast<uint8_t>(fill), 0x10000);
+    pc::Regs r;
+    r.ax = 0x2907;  // skip leading separators too
+    r.si = 0;
+    r.di = 0;
+    r.es = static_cast<uint16_t>(dos.seg() + 0x1000);
+    r = dos.Call(r);
+    EXPECT_LE(r.si, 128) << fill;
+  }
+}
+
 TEST(DosBasics, CurrentDirectoryIsTheRootAndDriveErrorsAreDosCodes) {
   testing_support::TempDir dir;
   DosCalls dos(Config({Floppy('A'), Hd('C', dir.path())}));
