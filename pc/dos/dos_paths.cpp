@@ -146,6 +146,8 @@ void Dos::CanonicalName(Regs& regs) {
       result = drives_.DosPathOf(r.target);  // a link: where it leads
     } else {
       result = drives_.DosPathOf(r.dir);
+      // No DOS path for the directory (one on the way cannot be listed): no name.
+      if (result.empty()) return Outcome::Error(kErrPathNotFound);
       if (r.has_name) {
         if (result.back() != '\\') result += "\\";
         result += r.entry.has_value() ? r.entry->dos : FcbToName(r.name);

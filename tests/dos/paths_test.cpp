@@ -1,8 +1,11 @@
 // Delete, rename, canonical names and confinement inside each drive.
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,22 @@ std::string Slurp(const fs::path& p) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// Runs `body` on a thread without the capabilities that let root read any
+// directory, so that a directory's permission bits hold also when the tests run as
+// root. Capabilities are per thread: the rest of the test process keeps its own.
+template <typename Body>
+void WithoutOverridingPermissions(Body body) {
+  std::thread([&] {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (syscall(SYS_capget, &header, data) == 0) {
+      for (__user_cap_data_struct& d : data) d.effective = 0;
+      syscall(SYS_capset, &header, data);
+    }
+    body();
+  }).join();
 }
 
 std::vector<std::string> HostNames(const fs::path& dir) {
@@ -167,6 +186,24 @@ TEST(DosCanonical, TheLowestLetterNamesADirectoryReachableFromSeveral) {
     EXPECT_EQ(dos.Canonical(c.path, &error), c.canonical) << c.path;
     EXPECT_EQ(error, c.error) << c.path;
   }
+}
+
+// A link may lead into a directory whose parent cannot be listed: its DOS names are
+// unknown, so there is no canonical name to give, and the call fails instead of
+// answering with a path that lost its drive and directories.
+TEST(DosCanonical, APathWhoseDirectoriesCannotBeListedHasNoCanonicalName) {
+  testing_support::TempDir dir;
+  dir.Write("locked/inner/X.ICO", "x");
+  fs::create_symlink("locked/inner", dir.path() / "L");
+  DosCalls dos(Config({Hd('C', dir.path())}));
+  fs::permissions(dir.path() / "locked", fs::perms::owner_exec);
+  uint16_t error = 0;
+  std::string canonical = "?";
+  WithoutOverridingPermissions([&] { canonical = dos.Canonical("L\\X.ICO", &error); });
+  fs::permissions(dir.path() / "locked", fs::perms::owner_all);
+  EXPECT_EQ(canonical, "");
+  EXPECT_EQ(error, 3);
+  EXPECT_EQ(dos.Canonical("L\\X.ICO"), "C:\\LOCKED\\INNER\\X.ICO");
 }
 
 }  // namespace
