@@ -6,6 +6,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 binary="${1:-$root/build/release/morvante}"
+# The program starts in a scratch directory (its drive C:), so a relative path to it is
+# taken from here first.
+binary="$(realpath -e -- "$binary" 2>/dev/null)" || { echo "no morvante binary at ${1:-$root/build/release/morvante}" >&2; exit 1; }
 settle="${2:-8}"
 measure=10
 
@@ -25,7 +28,11 @@ mkdir "$work/c"
 cd "$work/c"
 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy "$binary" --scale 1 ${IDLE_EXTRA_ARGS:-} >"$work/out.log" 2>&1 &
 app_pid=$!
-timeout 60 xdotool search --sync --onlyvisible --name '^MORVANTE$' >/dev/null
+if ! timeout 60 xdotool search --sync --onlyvisible --name '^MORVANTE$' >/dev/null; then
+  echo "no MORVANTE window appeared:" >&2
+  cat "$work/out.log" >&2
+  exit 1
+fi
 sleep "$settle"
 kill -0 "$app_pid" 2>/dev/null || { echo "morvante ended before the measurement" >&2; cat "$work/out.log" >&2; exit 1; }
 
