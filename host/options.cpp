@@ -37,15 +37,20 @@ fs::path Directory(const std::string& text, const fs::path& start_dir, const cha
   return path;
 }
 
-// An output file: its directory must be there, so that the run does not end in a
-// failure to write it.
+// What stands in the way of writing an output file, or "": its directory must be
+// there, so that the run does not end in a failure to write it.
+std::string OutputProblem(const fs::path& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return "is a directory";
+  if (!fs::is_directory(path.parent_path(), ec)) return "its directory does not exist";
+  return "";
+}
+
 fs::path OutputFile(const std::string& text, const fs::path& start_dir, const char* option) {
   if (text.empty()) throw BadInput{std::string(option) + ": the file name is missing"};
   const fs::path path = (start_dir / text).lexically_normal();
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) throw BadInput{std::string(option) + ": " + text + ": is a directory"};
-  if (!fs::is_directory(path.parent_path(), ec)) {
-    throw BadInput{std::string(option) + ": " + text + ": its directory does not exist"};
+  if (const std::string problem = OutputProblem(path); !problem.empty()) {
+    throw BadInput{std::string(option) + ": " + text + ": " + problem};
   }
   return path;
 }
@@ -185,10 +190,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, const fs::path& st
       }
       for (const ScriptAction& a : parse.script.actions) {
         if (a.kind != ScriptAction::Kind::kShot) continue;
-        std::error_code ec;
-        if (!fs::is_directory(a.path.parent_path(), ec) || fs::is_directory(a.path, ec)) {
+        if (const std::string problem = OutputProblem(a.path); !problem.empty()) {
           throw BadInput{"--script: " + script + " line " + std::to_string(a.line) + ": shot " + a.path.string() +
-                         ": its directory does not exist"};
+                         ": " + problem};
         }
       }
       o.has_script = true;

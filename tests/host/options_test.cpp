@@ -18,6 +18,7 @@ class OptionsTest : public ::testing::Test {
     dir_.Write("good.txt", "# a script\nclick 300 30\nshot out.png\n");
     dir_.Write("bad.txt", "move 1 2\n\nwiggle\n");
     dir_.Write("badshot.txt", "wait 1\nshot nowhere/x.png\n");
+    dir_.Write("dirshot.txt", "shot icons\n");
   }
 
   ParsedOptions Parse(std::vector<std::string> args) const {
@@ -140,6 +141,9 @@ TEST_F(OptionsTest, BadCommandLinesGiveOneLineAndStatusTwo) {
       {{"--headless", "--script", "icons"}, "--script: icons: is a directory"},
       {{"--headless", "--script", "bad.txt"}, "--script: bad.txt line 3: unknown command \"wiggle\""},
       {{"--headless", "--script", "badshot.txt"}, "badshot.txt line 2: shot"},
+      {{"--headless", "--script", "badshot.txt"}, "x.png: its directory does not exist"},
+      {{"--headless", "--script", "dirshot.txt"}, "dirshot.txt line 1: shot"},
+      {{"--headless", "--script", "dirshot.txt"}, "icons: is a directory"},
       {{"--screenshot", "nowhere/s.png"}, "--screenshot: nowhere/s.png: its directory does not exist"},
       {{"--screenshot", "icons"}, "is a directory"},
       {{"--tones", "nowhere/t.txt"}, "--tones: nowhere/t.txt: its directory does not exist"},
