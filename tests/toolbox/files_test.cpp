@@ -305,5 +305,66 @@ TEST(Confinement, PathsAndLinksStayInsideTheDrive) {
   EXPECT_EQ(tb.FileExists("C:\\..\\..\\IN.ICO"), -1);
 }
 
+
+// Names that try to reach the host around the drive: host paths, '/' for '\\', climbs
+// through links and "..", a NUL before a climb, links inside the drive whose targets
+// lie outside it, over-long texts. A climb stops at the root, so some of them name a
+// file of the drive itself; none reads, changes or makes anything outside.
+TEST(Confinement, HostileNamesNeverReachOutside) {
+  using namespace std::string_literals;
+  testing_support::TempDir outer;
+  const auto drive = outer.MakeDir("drive");
+  outer.Write("OUT.ICO", "outside");
+  outer.Write("sibling/OUT.ICO", "sibling");
+  fs::create_directory(drive / "SUB");
+  ASSERT_EQ(symlink("..", (drive / "SUB" / "UP").c_str()), 0);
+  ASSERT_EQ(symlink("../sibling", (drive / "SIB").c_str()), 0);
+  ASSERT_EQ(symlink((outer.path() / "NEW.ICO").c_str(), (drive / "DANGLE.ICO").c_str()), 0);
+  ASSERT_EQ(symlink((outer.path() / "newdir").c_str(), (drive / "DANGDIR").c_str()), 0);
+  const std::string host = outer.path().string();
+  const std::string names[] = {
+      host + "/OUT.ICO",
+      "C:" + host + "/OUT.ICO",
+      "C:/../OUT.ICO",
+      "C:\\SUB\\..\\..\\..\\OUT.ICO",
+      "C:\\SUB\\UP\\UP\\OUT.ICO",
+      "C:\\SIB\\OUT.ICO",
+      "C:\\SIB\\..\\..\\OUT.ICO",
+      "C:\\DANGLE.ICO",
+      "C:\\DANGDIR\\NEW.ICO",
+      "C:\\\\..\\OUT.ICO",
+      "C:..\\OUT.ICO",
+      "C:\\...\\OUT.ICO",
+      "C:\\~\\..\\..\\OUT.ICO",
+      "C:\\NEW.ICO\0\\..\\..\\OUT.ICO"s,
+      "C:\\" + std::string(200, 'A') + "\\..\\..\\OUT.ICO",
+  };
+  Rig rig({pc::DriveMapping{'C', drive}});
+  auto& tb = rig.toolbox;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    std::ofstream(drive / "IN.ICO") << "in";
+    int16_t err = 0, handle = 0, count = 0, status = 0;
+    tb.OpenFile(name, 0, 4, handle, err);
+    if (err == 0) {
+      std::string buffer(16, ' ');
+      tb.ReadFile(handle, buffer, count, status);
+      EXPECT_EQ(buffer.substr(0, count), "in");
+      tb.CloseFile(handle);
+    }
+    EXPECT_LE(tb.FileSize(name), 2);
+    tb.CopyFile("C:\\IN.ICO", name, err);
+    tb.CopyFile(name, "C:\\COPY.ICO", err);
+    tb.RenameFile(name, "C:\\MOVED.ICO", err);
+    tb.DeleteFile("C:\\MOVED.ICO", err);
+    tb.DeleteFile(name, err);
+    tb.CountEntries(name, 0, count, err);
+  }
+  EXPECT_EQ(HostNames(outer.path()), (std::vector<std::string>{"OUT.ICO", "drive", "sibling"}));
+  EXPECT_EQ(HostNames(outer.path() / "sibling"), std::vector<std::string>{"OUT.ICO"});
+  EXPECT_EQ(ReadHost(outer.path() / "OUT.ICO"), "outside");
+  EXPECT_EQ(ReadHost(outer.path() / "sibling/OUT.ICO"), "sibling");
+}
+
 }  // namespace
 }  // namespace toolbox_test
