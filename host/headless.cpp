@@ -98,12 +98,7 @@ bool HeadlessHost::RunIsOver(pc::WaitKind kind, const pc::FrameSource& frame) co
 
 namespace host {
 
-HeadlessResult RunHeadlessMachine(const pc::MachineConfig& config, double clock_s, const Script* script,
-                                  const ProgramEntry& program) {
-  HeadlessHost host(clock_s, script != nullptr ? std::optional<Script>(*script) : std::nullopt);
-  pc::Machine machine(host, config);
-  platform::Platform pf(machine);
-  HeadlessResult result;
+int RunProgram(platform::Platform& pf, const ProgramEntry& program) {
   try {
     if (program) {
       program(pf);
@@ -111,8 +106,30 @@ HeadlessResult RunHeadlessMachine(const pc::MachineConfig& config, double clock_
       morvante::RunMorvante(pf);
     }
   } catch (const pc::PowerOff& off) {
-    result.status = off.status;
+    return off.status;
   }
+  return 0;
+}
+
+int FinishRun(const Options& options, int status, const std::vector<uint8_t>& screen,
+              const std::vector<pc::Tone>& tones, std::vector<std::string> errors) {
+  if (!options.screenshot.empty()) {
+    if (std::string e = WriteScreenshot(options.screenshot, screen); !e.empty()) errors.push_back(e);
+  }
+  if (!options.tones.empty()) {
+    if (std::string e = WriteTones(options.tones, tones); !e.empty()) errors.push_back(e);
+  }
+  for (const std::string& e : errors) std::fprintf(stderr, "morvante: %s\n", e.c_str());
+  return errors.empty() ? status : 2;
+}
+
+HeadlessResult RunHeadlessMachine(const pc::MachineConfig& config, double clock_s, const Script* script,
+                                  const ProgramEntry& program) {
+  HeadlessHost host(clock_s, script != nullptr ? std::optional<Script>(*script) : std::nullopt);
+  pc::Machine machine(host, config);
+  platform::Platform pf(machine);
+  HeadlessResult result;
+  result.status = RunProgram(pf, program);
   result.tones = host.tones();
   result.errors = host.errors();
   result.screen = ComposeScreen(machine);
@@ -135,15 +152,7 @@ HeadlessResult RunScriptText(std::string_view text, const std::filesystem::path&
 int RunHeadless(const Options& options, const ProgramEntry& program) {
   const HeadlessResult result =
       RunHeadlessMachine(options.machine, options.clock_s, options.has_script ? &options.script : nullptr, program);
-  std::vector<std::string> errors = result.errors;
-  if (!options.screenshot.empty()) {
-    if (std::string e = WriteScreenshot(options.screenshot, result.screen); !e.empty()) errors.push_back(e);
-  }
-  if (!options.tones.empty()) {
-    if (std::string e = WriteTones(options.tones, result.tones); !e.empty()) errors.push_back(e);
-  }
-  for (const std::string& e : errors) std::fprintf(stderr, "morvante: %s\n", e.c_str());
-  return errors.empty() ? result.status : 2;
+  return FinishRun(options, result.status, result.screen, result.tones, result.errors);
 }
 
 }  // namespace host

@@ -64,6 +64,16 @@ struct HeadlessResult {
 
 using ProgramEntry = std::function<void(platform::Platform&)>;
 
+// Runs a program (the real one when program is empty) until it ends; returns its exit
+// status.
+int RunProgram(platform::Platform& pf, const ProgramEntry& program);
+
+// The end of a run of the command line: writes --screenshot and --tones, reports each
+// failure to write them, and the errors given, in one line on stderr, and returns the
+// program's status, or 2 after any failure.
+int FinishRun(const Options& options, int status, const std::vector<uint8_t>& screen,
+              const std::vector<pc::Tone>& tones, std::vector<std::string> errors = {});
+
 // Runs a program (the real one by default) on a fresh machine; script may be null.
 HeadlessResult RunHeadlessMachine(const pc::MachineConfig& config, double clock_s, const Script* script,
                                   const ProgramEntry& program = {});

@@ -14,7 +14,6 @@
 
 #include "host/keys.h"
 #include "host/outputs.h"
-#include "morvante/morvante.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
 #include "platform/platform.h"
@@ -373,38 +372,15 @@ int RunWindow(const Options& options, const ProgramEntry& program) {
   }
   int status = 0;
   std::vector<uint8_t> screen;
-  std::vector<pc::Tone> tones;
   {
     pc::Machine machine(*host, options.machine);
     platform::Platform pf(machine);
-    try {
-      if (program) {
-        program(pf);
-      } else {
-        morvante::RunMorvante(pf);
-      }
-    } catch (const pc::PowerOff& off) {
-      status = off.status;
-    }
+    status = RunProgram(pf, program);
     if (!options.screenshot.empty()) screen = ComposeScreen(machine);
   }
-  tones = host->tones();
+  const std::vector<pc::Tone> tones = host->tones();
   host.reset();  // the window closes and the display is as it was before the run
-
-  int result = status;
-  if (!options.screenshot.empty()) {
-    if (const std::string e = WriteScreenshot(options.screenshot, screen); !e.empty()) {
-      std::fprintf(stderr, "morvante: %s\n", e.c_str());
-      result = 2;
-    }
-  }
-  if (!options.tones.empty()) {
-    if (const std::string e = WriteTones(options.tones, tones); !e.empty()) {
-      std::fprintf(stderr, "morvante: %s\n", e.c_str());
-      result = 2;
-    }
-  }
-  return result;
+  return FinishRun(options, status, screen, tones);
 }
 
 }  // namespace host

@@ -251,3 +251,32 @@ TEST(RunScriptText, TheProgramsOwnEndComesFirstAndKeepsItsStatus) {
 }
 
 }  // namespace
+
+namespace {
+
+// The end of a command-line run: the screenshot and tones files are written; one that
+// cannot be written turns the program's own status into 2, and the other is still written.
+TEST(RunHeadless, WritesScreenshotAndTonesAndAFailureToWriteGivesStatusTwo) {
+  testing_support::TempDir dir;
+  const host::ProgramEntry program = [](platform::Platform& pf) {
+    pf.screen.SetScreenMode(12);
+    pf.sound.PlayNotes("O1L59G+P33A-");
+    platform::EndProgram(1);
+  };
+  host::Options options;
+  options.headless = true;
+  options.screenshot = dir.path() / "s.png";
+  options.tones = dir.path() / "t.txt";
+  EXPECT_EQ(host::RunHeadless(options, program), 1);
+  std::vector<uint8_t> rgb;
+  int w = 0, h = 0;
+  EXPECT_TRUE(host::ReadPng(options.screenshot.string(), rgb, w, h));
+  EXPECT_FALSE(Bytes(options.tones).empty());
+
+  std::filesystem::remove(options.tones);
+  options.screenshot = dir.path() / "gone" / "s.png";
+  EXPECT_EQ(host::RunHeadless(options, program), 2);
+  EXPECT_FALSE(Bytes(options.tones).empty());
+}
+
+}  // namespace
