@@ -118,8 +118,13 @@ std::unique_ptr<WindowHost> WindowHost::Open(const Options& options, std::string
   // The window's own handlers see the signals, so that they end the run as the exit
   // button does even while the program sits in a long pause.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // With only an X display named, X it is: when that display cannot be reached, SDL
+  // would go on to try Wayland, whose library complains on stderr on its own.
+  const bool x_only = !EnvSet("SDL_VIDEODRIVER") && !EnvSet("WAYLAND_DISPLAY");
+  if (x_only) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    *error = NoDisplay(SDL_GetError());
+    *error = NoDisplay(x_only ? "the X display " + std::string(std::getenv("DISPLAY")) + " cannot be reached"
+                              : std::string(SDL_GetError()));
     return nullptr;
   }
   const char* driver = SDL_GetCurrentVideoDriver();

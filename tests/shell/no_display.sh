@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Without a display the window front end refuses in one line that suggests --headless,
-# with exit status 2, both when DISPLAY is unset and when SDL could only give a window
-# nobody sees (its offscreen or dummy driver).
+# with exit status 2: when DISPLAY is unset, when it names no X server, and when SDL
+# could only give a window nobody sees (its offscreen or dummy driver).
 set -uo pipefail
 binary="$1"
 
@@ -28,4 +28,7 @@ check() {
 check "no DISPLAY" env -u SDL_VIDEODRIVER
 check "offscreen driver" env SDL_VIDEODRIVER=offscreen
 check "dummy driver" env SDL_VIDEODRIVER=dummy
+# A DISPLAY with no X server behind it: SDL would go on to Wayland, whose library
+# complains on stderr, before it falls back to its offscreen driver.
+check "DISPLAY without a server" env -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR DISPLAY=:987
 exit "$failed"
