@@ -19,7 +19,46 @@ TEST(Bridge, NumberOutsideTheTableIsNotIssued) {
     EXPECT_EQ(number, -1);
     EXPECT_EQ(out.ax, 0x1234);
     EXPECT_EQ(out.ds, 0x4321);
+    number = bad;
+    t.pf.bridge.CallInterrupt(number, in, out);
+    EXPECT_EQ(number, -1);
+    EXPECT_EQ(out.ax, 0x1234);
   }
+}
+
+// The eight-word bridge runs the interrupt in the program's data segment, carries the
+// flags both ways and leaves the block's ds and es words alone.
+TEST(Bridge, CallInterruptUsesTheFirstEightWords) {
+  TestPc t;
+  RegisterBlock seen{};
+  const auto hook = t.pf.bridge.AddHandler([&](RegisterBlock& r) {
+    seen = r;
+    r.ax = 0xBEEF;
+    r.di = 0x0D1D;
+    r.flags = 0x0041;
+    r.ds = 0x1111;
+    r.es = 0x2222;
+  });
+  t.machine.interrupts.SetVector(0x61, pc::FarPtr{hook.segment, hook.offset});
+  int16_t number = 0x61;
+  const RegisterBlock in{1, 2, 3, 4, 5, 6, 7, 0x0001, 0x0900, 0x0A00};
+  RegisterBlock out{};
+  out.ds = 0x4321;
+  out.es = 0x8765;
+  t.pf.bridge.CallInterrupt(number, in, out);
+  EXPECT_EQ(number, 0x61);
+  EXPECT_EQ(seen.ax, 1);
+  EXPECT_EQ(seen.bp, 5);
+  EXPECT_EQ(seen.di, 7);
+  EXPECT_EQ(seen.flags, 0x0001);
+  EXPECT_EQ(seen.ds, t.pf.bridge.DataSegment());
+  EXPECT_EQ(seen.es, t.pf.bridge.DataSegment());
+  EXPECT_EQ(out.ax, 0xBEEF);
+  EXPECT_EQ(out.bx, 2);
+  EXPECT_EQ(out.di, 0x0D1D);
+  EXPECT_EQ(out.flags, 0x0041);
+  EXPECT_EQ(out.ds, 0x4321);
+  EXPECT_EQ(out.es, 0x8765);
 }
 
 TEST(Bridge, SegmentOfMinusOneKeepsTheDataSegment) {
