@@ -14,6 +14,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kVersion = "morvante 1.00";
+// SDL opens no window wider or higher than 16384 pixels: 25 times 640 is the most.
+constexpr int kWidestWindow = 16384;
+constexpr int kLargestScale = kWidestWindow / 640;
 
 struct BadInput {
   std::string message;
@@ -143,6 +146,10 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, const fs::path& st
   try {
     o.machine.mouse = !no_mouse;
     if (app.count("--scale") > 0 && scale < 1) throw BadInput{"--scale: " + std::to_string(scale) + " is below 1"};
+    if (scale > kLargestScale) {
+      throw BadInput{"--scale: " + std::to_string(scale) + " makes the window wider than " +
+                     std::to_string(kWidestWindow) + " pixels (" + std::to_string(kLargestScale) + " at the most)"};
+    }
     o.scale = scale;
     const int clock_s = TimeOfDay(clock);
     if (clock_s < 0) throw BadInput{"--clock: \"" + clock + "\" is not a time of day HH:MM:SS"};

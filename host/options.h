@@ -1,8 +1,8 @@
 #pragma once
 // The command line: every option of morvante, checked before anything starts. A bad
 // option, a drive directory that is missing or not a directory, an unreadable or bad
-// script, a --clock that is not a time of day or a --scale below 1 is reported in one
-// line, and the run does not start (status 2).
+// script, a --clock that is not a time of day or a --scale below 1 (or above 25: a window
+// wider than SDL opens) is reported in one line, and the run does not start (status 2).
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -83,6 +83,12 @@ TEST_F(OptionsTest, EveryOptionIsTaken) {
   EXPECT_DOUBLE_EQ(o.clock_s, 86398.0);
 }
 
+TEST_F(OptionsTest, TheLargestScaleIsTheWidestWindowSDLOpens) {
+  const ParsedOptions p = Parse({"--scale", "25"});
+  ASSERT_EQ(p.outcome, Outcome::kRun) << p.output;
+  EXPECT_EQ(p.options.scale, 25);
+}
+
 TEST_F(OptionsTest, FloppiesAloneStillMapCToTheStartDirectory) {
   const ParsedOptions p = Parse({"--floppy", "A", "--read-only", "C"});
   ASSERT_EQ(p.outcome, Outcome::kRun) << p.output;
@@ -117,6 +123,8 @@ TEST_F(OptionsTest, BadCommandLinesGiveOneLineAndStatusTwo) {
       {{"--scale", "0"}, "--scale: 0 is below 1"},
       {{"--scale", "-2"}, "below 1"},
       {{"--scale", "big"}, "--scale"},
+      {{"--scale", "26"}, "--scale: 26 makes the window wider than 16384 pixels"},
+      {{"--scale", "2147483647"}, "wider than 16384 pixels"},
       {{"--scale"}, "--scale"},
       {{"--headless", "--clock", "24:00:00"}, "not a time of day"},
       {{"--headless", "--clock", "12:60:00"}, "not a time of day"},
