@@ -5,6 +5,12 @@
 set -uo pipefail
 binary="$1"
 
+# In the sanitizer build: when SDL fails to reach an X server, the D-Bus library it has
+# started keeps an allocation to the end of the process, out of reach of a suppression
+# by name (as in the window test). Only the leak check is off; our own code is checked
+# for leaks by the in-process tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
