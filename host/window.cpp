@@ -116,8 +116,11 @@ std::unique_ptr<WindowHost> WindowHost::Open(const Options& options, std::string
     return nullptr;
   }
   // The window's own handlers see the signals, so that they end the run as the exit
-  // button does even while the program sits in a long pause.
+  // button does even while the program sits in a long pause. They are in place before
+  // SDL starts, which can take a second: a signal meanwhile ends the run at its first
+  // wait, not the process at once.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  CatchStopSignals();
   // With only an X display named, X it is: when that display cannot be reached, SDL
   // would go on to try Wayland, whose library complains on stderr on its own.
   const bool x_only = !EnvSet("SDL_VIDEODRIVER") && !EnvSet("WAYLAND_DISPLAY");
@@ -159,7 +162,6 @@ std::unique_ptr<WindowHost> WindowHost::Open(const Options& options, std::string
     return nullptr;
   }
   SDL_StartTextInput();
-  CatchStopSignals();
   if (!options.mute) host->OpenAudio();
   host->rgb_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight * 3, 0);
   return host;
@@ -372,6 +374,7 @@ int RunWindow(const Options& options, const ProgramEntry& program) {
   std::string error;
   std::unique_ptr<WindowHost> host = WindowHost::Open(options, &error);
   if (!host) {
+    RestoreStopSignals();
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
