@@ -236,6 +236,12 @@ void WindowHost::Waiting(pc::WaitKind kind, double delay_s, pc::InputSink& input
       break;
   }
   const bool return_on_input = kind == pc::WaitKind::kMouse || kind == pc::WaitKind::kKeyboard;
+  // The program is about to poll the mouse: the change of the buttons it saw last time
+  // has been seen, so the input held behind it may follow, up to the next change.
+  if (kind == pc::WaitKind::kMouse && ReleaseHeldPointer(input)) {
+    Present(frame, false);
+    return;
+  }
   for (;;) {
     Present(frame, false);
     now = SteadyClock::now();
@@ -262,11 +268,34 @@ bool WindowHost::HandleEvents(pc::InputSink& input, int first_wait_ms) {
   return input_seen;
 }
 
+bool WindowHost::DeliverPointer(const PointerInput& in, pc::InputSink& input) {
+  if (buttons_changed_since_poll_ || !held_.empty()) {
+    // Consecutive motions while held only need the last position.
+    if (!in.buttons && !held_.empty() && !held_.back().buttons) held_.back() = in;
+    else held_.push_back(in);
+    return false;
+  }
+  input.MouseMoved(std::clamp(in.x, 0, kScreenWidth - 1), std::clamp(in.y, 0, kScreenHeight - 1));
+  if (in.buttons) {
+    input.MouseButtons(in.bits);
+    buttons_changed_since_poll_ = true;
+  }
+  return true;
+}
+
+bool WindowHost::ReleaseHeldPointer(pc::InputSink& input) {
+  buttons_changed_since_poll_ = false;
+  bool delivered = false;
+  while (!held_.empty() && !buttons_changed_since_poll_) {
+    const PointerInput next = held_.front();
+    held_.pop_front();
+    delivered = DeliverPointer(next, input) || delivered;
+  }
+  return delivered;
+}
+
 bool WindowHost::HandleEvent(const void* raw, pc::InputSink& input) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
-  const auto move = [&](int x, int y) {
-    input.MouseMoved(std::clamp(x, 0, kScreenWidth - 1), std::clamp(y, 0, kScreenHeight - 1));
-  };
   switch (e.type) {
     case SDL_QUIT:
       throw pc::PowerOff{0};
@@ -278,16 +307,13 @@ bool WindowHost::HandleEvent(const void* raw, pc::InputSink& input) {
       }
       return false;
     case SDL_MOUSEMOTION:
-      move(e.motion.x, e.motion.y);
-      return true;
+      return DeliverPointer(PointerInput{e.motion.x, e.motion.y, false, 0}, input);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const uint8_t bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
       if (bit == 0) return false;
-      move(e.button.x, e.button.y);
       buttons_ = e.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit);
-      input.MouseButtons(buttons_);
-      return true;
+      return DeliverPointer(PointerInput{e.button.x, e.button.y, true, buttons_}, input);
     }
     case SDL_KEYDOWN: {
       const SDL_Keycode sym = e.key.keysym.sym;

@@ -7,6 +7,7 @@
 // SIGTERM end the run as the exit button does.
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,17 @@ class WindowHost : public pc::Host {
   // Handles every pending event; returns true when one of them was input.
   bool HandleEvents(pc::InputSink& input, int first_wait_ms);
   bool HandleEvent(const void* event, pc::InputSink& input);
+  // Pointer input is handed over so that every change of the buttons meets at least one
+  // poll of the mouse: after a change, later motion and button events wait here until
+  // the program polls the mouse again, so a click faster than a poll is not lost.
+  struct PointerInput {
+    int x = 0;
+    int y = 0;
+    bool buttons = false;  // a change of the buttons, else a motion
+    uint8_t bits = 0;
+  };
+  bool DeliverPointer(const PointerInput& in, pc::InputSink& input);
+  bool ReleaseHeldPointer(pc::InputSink& input);
   void Present(const pc::FrameSource& frame, bool force);
   void OpenAudio();
 
@@ -56,6 +68,8 @@ class WindowHost : public pc::Host {
   double audio_carry_ = 0;     // fraction of a sample left over from the last tone
   SteadyClock::time_point sound_end_{};
   uint8_t buttons_ = 0;
+  std::deque<PointerInput> held_;
+  bool buttons_changed_since_poll_ = false;
   uint64_t shown_version_ = 0;
   bool must_present_ = true;
   int cursor_shown_ = -1;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real binary in its window under Xvfb: wait for the window, click the exit area
-# (screen pixel 300, 30 at scale 1) and expect exit status 0.
+# (screen pixel 300, 30 at scale 1) with one fast click and expect exit status 0.
 # Arguments: the morvante binary, the source directory.
 set -euo pipefail
 binary="$1"
@@ -40,16 +40,18 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "window $window at $X,$Y size ${WIDTH}x$HEIGHT"
 [ "$WIDTH" -eq 640 ] && [ "$HEIGHT" -eq 480 ] || { echo "FAIL: the window is not 640 x 480 at --scale 1" >&2; exit 1; }
 
-# The start-up (title screen and its fades) runs before the main loop sees presses:
-# click the exit area once a second until the program ends.
-status=""
-for _ in $(seq 1 60); do
+# Once the start-up is over (it takes well under three seconds), one fast click on
+# the exit area must end the program: xdotool sends the press and the release at once,
+# so both reach the window between two polls of the mouse, and the front end must still
+# let a poll see the press.
+sleep 3
+xdotool mousemove "$((X + 300))" "$((Y + 30))" click 1 || true
+for _ in $(seq 1 100); do
   if ! kill -0 "$app_pid" 2>/dev/null; then break; fi
-  xdotool mousemove "$((X + 300))" "$((Y + 30))" click 1 || true
-  sleep 1
+  sleep 0.1
 done
 if kill -0 "$app_pid" 2>/dev/null; then
-  echo "FAIL: the program did not end after clicks on the exit area" >&2
+  echo "FAIL: the program did not end after a click on the exit area" >&2
   cat "$work/out.log" >&2
   exit 1
 fi
