@@ -65,14 +65,7 @@ void Toolbox::FindEntries(std::string_view spec, int16_t attribute, uint16_t fin
 
 void Toolbox::CountEntries(std::string_view spec, int16_t attribute, int16_t& count, int16_t& err) {
   count = 0;
-  if (spec.empty()) {
-    err = 2;
-    return;
-  }
-  if (!haveBuffers_) {
-    err = kNoBuffers;
-    return;
-  }
+  if (!CanCall({spec}, err)) return;
   int32_t taken = 0;
   FindEntries(spec, attribute, layout::kCountFind, nullptr, 0, taken, err);
   if (err == 0) count = static_cast<int16_t>(std::min<int32_t>(taken, INT16_MAX));
@@ -80,14 +73,7 @@ void Toolbox::CountEntries(std::string_view spec, int16_t attribute, int16_t& co
 
 void Toolbox::ListEntries(std::string_view spec, int16_t attribute, platform::FarAddress destination,
                           int32_t capacity, int16_t& err) {
-  if (spec.empty()) {
-    err = 2;
-    return;
-  }
-  if (!haveBuffers_) {
-    err = kNoBuffers;
-    return;
-  }
+  if (!CanCall({spec}, err)) return;
   int32_t taken = 0;
   FindEntries(spec, attribute, layout::kListFind, &destination, capacity, taken, err);
 }

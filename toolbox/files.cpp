@@ -15,14 +15,7 @@ constexpr uint8_t kReadDenyWrite = 0x20;
 }  // namespace
 
 void Toolbox::CopyFile(std::string_view source, std::string_view destination, int16_t& err) {
-  if (source.empty() || destination.empty()) {
-    err = 2;
-    return;
-  }
-  if (!haveBuffers_) {
-    err = kNoBuffers;
-    return;
-  }
+  if (!CanCall({source, destination}, err)) return;
   CriticalErrorGuard guard(*this);
   const platform::FarAddress from = PrepareName(0, source);
   const platform::FarAddress to = PrepareName(1, destination);
@@ -99,14 +92,7 @@ void Toolbox::CopyFile(std::string_view source, std::string_view destination, in
 }
 
 void Toolbox::DeleteFile(std::string_view name, int16_t& err) {
-  if (name.empty()) {
-    err = 2;
-    return;
-  }
-  if (!haveBuffers_) {
-    err = kNoBuffers;
-    return;
-  }
+  if (!CanCall({name}, err)) return;
   CriticalErrorGuard guard(*this);
   platform::RegisterBlock r = Registers(0x4100);
   r.dx = PrepareName(0, name).offset;
@@ -114,14 +100,7 @@ void Toolbox::DeleteFile(std::string_view name, int16_t& err) {
 }
 
 void Toolbox::RenameFile(std::string_view oldName, std::string_view newName, int16_t& err) {
-  if (oldName.empty() || newName.empty()) {
-    err = 2;
-    return;
-  }
-  if (!haveBuffers_) {
-    err = kNoBuffers;
-    return;
-  }
+  if (!CanCall({oldName, newName}, err)) return;
   CriticalErrorGuard guard(*this);
   platform::RegisterBlock r = Registers(0x5600);
   r.dx = PrepareName(0, oldName).offset;

@@ -65,6 +65,20 @@ platform::RegisterBlock Toolbox::CallDos(const platform::RegisterBlock& in) {
   return out;
 }
 
+bool Toolbox::CanCall(std::initializer_list<std::string_view> names, int16_t& err) const {
+  for (std::string_view name : names) {
+    if (name.empty()) {
+      err = 2;
+      return false;
+    }
+  }
+  if (!haveBuffers_) {
+    err = kNoBuffers;
+    return false;
+  }
+  return true;
+}
+
 int16_t Toolbox::ErrorOf(const platform::RegisterBlock& out) const {
   if (*recorded_ != 0) return static_cast<int16_t>(18 + *recorded_);
   if (out.flags & platform::kCarryFlag) return static_cast<int16_t>(out.ax);

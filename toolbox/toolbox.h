@@ -10,6 +10,7 @@
 // When the toolbox could not get its buffers in conventional memory, every routine
 // fails with 8 (DOS's "insufficient memory") without calling DOS.
 #include <array>
+#include <initializer_list>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -89,6 +90,9 @@ class Toolbox {
   // An open for reading with the sharing code that the DOS version allows.
   uint16_t ReadOpenFunction(uint8_t sharingBits);
   platform::FarAddress At(uint16_t offset) const { return platform::FarAddress{buffers_.segment, offset}; }
+  // False, with err = 2, when one of the required names is empty, or with err =
+  // kNoBuffers when the buffers are missing: the routine then calls no DOS at all.
+  bool CanCall(std::initializer_list<std::string_view> names, int16_t& err) const;
   void FindEntries(std::string_view spec, int16_t attribute, uint16_t findBuffer, platform::FarAddress* destination,
                    int32_t capacity, int32_t& taken, int16_t& err);
 
