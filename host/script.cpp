@@ -10,6 +10,7 @@ namespace host {
 namespace {
 
 constexpr int64_t kKeyGap_us = 50000;
+constexpr const char* kTooLong = "the script runs longer than an hour of program time";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -141,7 +142,8 @@ std::string ParseLine(std::string_view line, Builder& b) {
       keys.push_back(*key);
     }
     for (const PcKey& k : keys) b.Key(k);
-    return "";
+    // Typing takes program time too: the hour holds for it as for every command.
+    return b.TooLong() ? kTooLong : "";
   }
 
   std::string_view rest = trimmed.substr(word_end);
@@ -199,7 +201,7 @@ std::string ParseLine(std::string_view line, Builder& b) {
   } else {
     return "unknown command \"" + std::string(trimmed.substr(0, word_end)) + "\"";
   }
-  if (b.TooLong()) return "the script runs longer than an hour of program time";
+  if (b.TooLong()) return kTooLong;
   return "";
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct Target {
   const char* name;
   std::string (*entry)(const uint8_t*, size_t);
 };
+
+void PrintTo(const Target& target, std::ostream* os) { *os << target.name; }
 
 const Target kTargets[] = {
     {"script", fuzz::Script}, {"options", fuzz::Options}, {"dos_names", fuzz::DosNames},
