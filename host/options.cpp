@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -58,13 +57,22 @@ fs::path OutputFile(const std::string& text, const fs::path& start_dir, const ch
   return path;
 }
 
+// A script for an hour of program time is far smaller than this; a larger one, or a
+// device without end such as /dev/zero, is refused instead of read until memory runs out.
+constexpr size_t kMaxScriptBytes = size_t{16} << 20;
+
 std::string ReadScript(const std::string& text, const fs::path& start_dir) {
   const fs::path path = (start_dir / text).lexically_normal();
   std::error_code ec;
   if (fs::is_directory(path, ec)) throw BadInput{"--script: " + text + ": is a directory"};
   std::ifstream in(path, std::ios::binary);
   if (!in) throw BadInput{"--script: " + text + ": cannot be read"};
-  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::string bytes;
+  char chunk[65536];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    bytes.append(chunk, static_cast<size_t>(in.gcount()));
+    if (bytes.size() > kMaxScriptBytes) throw BadInput{"--script: " + text + ": is larger than 16 MiB"};
+  }
   if (in.bad()) throw BadInput{"--script: " + text + ": cannot be read"};
   return bytes;
 }
