@@ -15,34 +15,28 @@
 #include "morvante/program.h"
 #include "panes/iconlist.h"
 #include "tests/support/test_pc.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// A directory of n real images, so that every one is read and plotted.
 class IconDir {
  public:
   explicit IconDir(int n) {
-    std::string pattern = (fs::temp_directory_path() / "morvante-browse-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    // Real images, so that every one is read and plotted.
     std::string icon(766, '\0');
     for (size_t i = 126; i < 638; ++i) icon[i] = static_cast<char>(i * 13);
     for (int i = 0; i < n; ++i) {
       char name[16];
       std::snprintf(name, sizeof name, "I%05d.ICO", i);
-      std::ofstream(path_ / name, std::ios::binary) << icon;
+      std::ofstream(dir_.path() / name, std::ios::binary) << icon;
     }
   }
-  ~IconDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
+  const fs::path& path() const { return dir_.path(); }
 
  private:
-  fs::path path_;
+  testing_support::TempDir dir_;
 };
 
 const fs::path& Icons(int n) {

@@ -14,35 +14,20 @@
 #include <string>
 
 #include "tests/support/test_pc.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class BenchDir {
- public:
-  BenchDir() {
-    std::string pattern = (fs::temp_directory_path() / "morvante-dosbench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~BenchDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // n icon files, DOS names ("I00042.ICO") or long host names that all share one
 // alias stem ("Icon number 42.ico"), made once per kind and size.
 const fs::path& Directory(int n, bool long_names) {
-  static std::map<std::pair<int, bool>, std::unique_ptr<BenchDir>> dirs;
+  static std::map<std::pair<int, bool>, std::unique_ptr<testing_support::TempDir>> dirs;
   auto& dir = dirs[{n, long_names}];
   if (!dir) {
-    dir = std::make_unique<BenchDir>();
+    dir = std::make_unique<testing_support::TempDir>();
     const std::string icon(766, '\x11');
     for (int i = 0; i < n; ++i) {
       char name[32];

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/headless.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -25,12 +26,8 @@ std::string SixtySecondScript() {
 }
 
 void BM_HeadlessSixtySecondScript(benchmark::State& state) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "morvante-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    state.SkipWithError("no temp directory");
-    return;
-  }
-  const std::filesystem::path dir = pattern;
+  const testing_support::TempDir scratch;
+  const std::filesystem::path& dir = scratch.path();
   pc::MachineConfig config;
   config.dos.drives.push_back(pc::DriveMapping{'C', dir, false, false});
   const std::string script = SixtySecondScript();
@@ -41,7 +38,6 @@ void BM_HeadlessSixtySecondScript(benchmark::State& state) {
     benchmark::DoNotOptimize(r.status);
   }
   state.counters["program_s"] = static_cast<double>(program_us) / 1e6;
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_HeadlessSixtySecondScript)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -12,27 +12,12 @@
 
 #include "tests/support/test_pc.h"
 #include "toolbox/toolbox.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "morvante-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 std::string IconName(int i) {
   char name[16];
@@ -42,10 +27,10 @@ std::string IconName(int i) {
 
 // A directory of n 766-byte icon files, made once per size for the whole run.
 const fs::path& IconDirectory(int n) {
-  static std::map<int, std::unique_ptr<ScratchDir>> dirs;
+  static std::map<int, std::unique_ptr<testing_support::TempDir>> dirs;
   auto& dir = dirs[n];
   if (!dir) {
-    dir = std::make_unique<ScratchDir>();
+    dir = std::make_unique<testing_support::TempDir>();
     const std::string icon(766, '\x11');
     for (int i = 0; i < n; ++i) std::ofstream(dir->path() / IconName(i), std::ios::binary) << icon;
   }
@@ -102,7 +87,7 @@ void BM_OpenOneNamedFile(benchmark::State& state) {
 BENCHMARK(BM_OpenOneNamedFile)->Unit(benchmark::kMicrosecond);
 
 void BM_CopyFile64MiB(benchmark::State& state) {
-  ScratchDir dir;
+  testing_support::TempDir dir;
   constexpr size_t kBytes = 64u << 20;
   {
     std::string block(1 << 20, '\0');
