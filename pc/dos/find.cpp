@@ -13,9 +13,10 @@ constexpr uint8_t kAttrReadOnly = 0x01, kAttrHidden = 0x02, kAttrVolume = 0x08, 
                   kAttrArchive = 0x20;
 
 // How long a status read by one search serves the next: long enough for a count
-// and the list that follows it, short enough that a file another program rewrites
-// in place shows its new size and time at the next look.
-constexpr int64_t kStatusLife_ns = 2'000'000'000;
+// and the list that follows it at once (a fraction of that for 20,000 files), short
+// enough that a file another program rewrites in place shows its new size and time
+// at the next look the user makes.
+constexpr int64_t kStatusLife_ns = 250'000'000;
 
 std::string Parent(const std::string& dir) {
   const size_t cut = dir.rfind('/');
