@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <thread>
+#include <vector>
 
 namespace pc::dos {
 namespace {
@@ -17,6 +19,46 @@ constexpr uint8_t kAttrReadOnly = 0x01, kAttrHidden = 0x02, kAttrVolume = 0x08, 
 // enough that a file another program rewrites in place shows its new size and time
 // at the next look the user makes.
 constexpr int64_t kStatusLife_ns = 250'000'000;
+
+int64_t MonotonicNow_ns() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
+
+// Reading every file's status is most of what the first listing of a large directory
+// costs, one host call per file. For many such files a few threads read the statuses
+// at once before the search walks the entries in order; each thread writes only the
+// entries of its own share, and the walk then finds them fresh.
+void PrefetchStatuses(const Directory& listing, const Fcb11& pattern, int dir_fd) {
+  constexpr size_t kWorthIt = 2048;
+  const auto& entries = listing.entries();
+  if (dir_fd < 0 || entries.size() < kWorthIt) return;
+  const unsigned threads = std::min(std::thread::hardware_concurrency(), 4u);
+  if (threads < 2) return;
+  const int64_t now_ns = MonotonicNow_ns();
+  const uint64_t epoch = listing.status_epoch();
+  std::vector<const DirEntry*> todo;
+  for (const DirEntry& e : entries) {
+    const bool plain = e.kind == EntryKind::kFile || e.kind == EntryKind::kDirectory;
+    const bool fresh = e.status.epoch == epoch && now_ns - e.status.taken_ns < kStatusLife_ns;
+    if (plain && !fresh && FcbMatch(pattern, e.fcb)) todo.push_back(&e);
+  }
+  if (todo.size() < kWorthIt) return;
+  std::vector<std::thread> pool;
+  const size_t share = (todo.size() + threads - 1) / threads;
+  for (size_t from = 0; from < todo.size(); from += share) {
+    const size_t to = std::min(todo.size(), from + share);
+    pool.emplace_back([&todo, from, to, dir_fd, epoch, now_ns] {
+      for (size_t i = from; i < to; ++i) {
+        struct stat st {};
+        if (fstatat(dir_fd, todo[i]->host.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+          todo[i]->status = EntryStatus{epoch, now_ns, st};
+      }
+    });
+  }
+  for (std::thread& t : pool) t.join();
+}
 
 std::string Parent(const std::string& dir) {
   const size_t cut = dir.rfind('/');
@@ -61,6 +103,7 @@ Outcome Finder::First(const std::string& spec, uint8_t attribute, uint32_t dta) 
   memory_.Write8(dta + 0x0C, attribute);
   memory_.Write32(dta + 0x0D, serial);
   if (attribute == kAttrVolume) return Outcome::Error(kErrNoMoreFiles);
+  PrefetchStatuses(*r.listing, s.pattern, s.fd);
   return Continue(s, dta);
 }
 
@@ -89,9 +132,7 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
   // Hidden, system and directory entries must be asked for; the others always come.
   const auto wanted = [&](uint8_t attribute) { return (attribute & 0x16 & ~s.attribute) == 0; };
   std::string path;
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  const int64_t now_ns = int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+  const int64_t now_ns = MonotonicNow_ns();
   while (s.position < 2 + entries.size()) {
     const size_t at = s.position++;
     struct stat st {};

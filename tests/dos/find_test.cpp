@@ -2,6 +2,10 @@
 // mapping of host names onto 8.3 names and aliases, the find order.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
 #include "tests/dos/dos_calls.h"
 #include "tests/support/temp_dir.h"
 
@@ -173,6 +177,41 @@ TEST(DosFindNames, ADirectoryRemovedWhileListedEndsTheSearch) {
   ASSERT_FALSE(r.carry());
   std::filesystem::remove_all(dir.path() / "SUB");
   EXPECT_EQ(DosCalls::Err(dos.Call(0x4F00)), 18);
+}
+
+}  // namespace
+
+namespace {
+
+// A directory large enough that its files' statuses are read by several threads at
+// once: every record still carries its own file's size and read-only bit.
+TEST(DosFindLarge, EveryRecordCarriesItsOwnFilesStatus) {
+  testing_support::TempDir dir;
+  constexpr int kFiles = 3000;
+  for (int i = 0; i < kFiles; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%04d.ICO", i);
+    const auto p = dir.Write(name, std::string(static_cast<size_t>(i % 97), 'x'));
+    if (i % 500 == 7) std::filesystem::permissions(p, std::filesystem::perms::owner_write,
+                                                   std::filesystem::perm_options::remove);
+  }
+  dir.MakeDir("SUB.ICO");
+  DosCalls dos(Config({Hd('C', dir.path())}));
+  const auto found = dos.FindAll("C:\\*.ICO", 0x10);
+  ASSERT_EQ(found.size(), static_cast<size_t>(kFiles + 1));
+  int files = 0;
+  for (const auto& f : found) {
+    if (f.name == "SUB.ICO") {
+      EXPECT_EQ(f.attribute, 0x10);
+      EXPECT_EQ(f.size, 0u);
+      continue;
+    }
+    const int i = std::stoi(f.name.substr(1, 4));
+    EXPECT_EQ(f.size, static_cast<uint32_t>(i % 97)) << f.name;
+    EXPECT_EQ(f.attribute, i % 500 == 7 ? 0x21 : 0x20) << f.name;
+    ++files;
+  }
+  EXPECT_EQ(files, kFiles);
 }
 
 }  // namespace
