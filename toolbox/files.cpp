@@ -29,17 +29,11 @@ void Toolbox::CopyFile(std::string_view source, std::string_view destination, in
   if ((err = ErrorOf(opened)) != 0) return;
   const uint16_t in = opened.ax;
 
-  auto close = [this](uint16_t handle) {
-    platform::RegisterBlock r = Registers(0x3E00);
-    r.bx = handle;
-    return CallDos(r);
-  };
-
   platform::RegisterBlock stamp = Registers(0x5700);
   stamp.bx = in;
   const platform::RegisterBlock stamped = CallDos(stamp);
   if ((err = ErrorOf(stamped)) != 0) {
-    close(in);
+    CloseHandle(in);
     return;
   }
   keptTime_ = stamped.cx;
@@ -50,7 +44,7 @@ void Toolbox::CopyFile(std::string_view source, std::string_view destination, in
   create.dx = to.offset;
   const platform::RegisterBlock created = CallDos(create);
   if ((err = ErrorOf(created)) != 0) {
-    close(in);
+    CloseHandle(in);
     return;
   }
   const uint16_t out = created.ax;
@@ -77,18 +71,18 @@ void Toolbox::CopyFile(std::string_view source, std::string_view destination, in
     if (bytes < layout::kCopySize) break;
   }
   if (err != 0) {
-    close(in);
-    close(out);
+    CloseHandle(in);
+    CloseHandle(out);
     return;
   }
 
-  close(in);
+  CloseHandle(in);
   platform::RegisterBlock restamp = Registers(0x5701);
   restamp.bx = out;
   restamp.cx = keptTime_;
   restamp.dx = keptDate_;
   CallDos(restamp);
-  err = ErrorOf(close(out));
+  err = ErrorOf(CloseHandle(out));
 }
 
 void Toolbox::DeleteFile(std::string_view name, int16_t& err) {
@@ -108,17 +102,24 @@ void Toolbox::RenameFile(std::string_view oldName, std::string_view newName, int
   err = ErrorOf(CallDos(r));
 }
 
+platform::RegisterBlock Toolbox::OpenToLook(std::string_view name) {
+  platform::RegisterBlock open = Registers(ReadOpenFunction(kReadDenyNone));
+  open.dx = PrepareName(0, name).offset;
+  return CallDos(open);
+}
+
+platform::RegisterBlock Toolbox::CloseHandle(uint16_t handle) {
+  platform::RegisterBlock close = Registers(0x3E00);
+  close.bx = handle;
+  return CallDos(close);
+}
+
 int16_t Toolbox::FileExists(std::string_view name) {
   if (name.empty() || !haveBuffers_) return 0;
   CriticalErrorGuard guard(*this);
-  const platform::FarAddress at = PrepareName(0, name);
-  platform::RegisterBlock open = Registers(ReadOpenFunction(kReadDenyNone));
-  open.dx = at.offset;
-  const platform::RegisterBlock opened = CallDos(open);
+  const platform::RegisterBlock opened = OpenToLook(name);
   if (ErrorOf(opened) != 0) return 0;
-  platform::RegisterBlock close = Registers(0x3E00);
-  close.bx = opened.ax;
-  CallDos(close);
+  CloseHandle(opened.ax);
   return -1;
 }
 
@@ -142,9 +143,7 @@ void Toolbox::OpenFile(std::string_view name, int16_t access, int16_t sharing, i
 void Toolbox::CloseFile(int16_t handle) {
   if (!haveBuffers_) return;
   CriticalErrorGuard guard(*this);
-  platform::RegisterBlock r = Registers(0x3E00);
-  r.bx = static_cast<uint16_t>(handle);
-  CallDos(r);
+  CloseHandle(static_cast<uint16_t>(handle));
 }
 
 void Toolbox::SeekFile(int16_t handle, int32_t position) {
@@ -161,10 +160,7 @@ void Toolbox::SeekFile(int16_t handle, int32_t position) {
 int32_t Toolbox::FileSize(std::string_view name) {
   if (!haveBuffers_) return 0;
   CriticalErrorGuard guard(*this);
-  const platform::FarAddress at = PrepareName(0, name);
-  platform::RegisterBlock open = Registers(ReadOpenFunction(kReadDenyNone));
-  open.dx = at.offset;
-  const platform::RegisterBlock opened = CallDos(open);
+  const platform::RegisterBlock opened = OpenToLook(name);
   if (ErrorOf(opened) != 0) return 0;
   platform::RegisterBlock seek = Registers(0x4202);
   seek.bx = opened.ax;
@@ -172,9 +168,7 @@ int32_t Toolbox::FileSize(std::string_view name) {
   const platform::RegisterBlock end = CallDos(seek);
   const int32_t size =
       ErrorOf(end) != 0 ? 0 : static_cast<int32_t>((static_cast<uint32_t>(end.dx) << 16) | end.ax);
-  platform::RegisterBlock close = Registers(0x3E00);
-  close.bx = opened.ax;
-  CallDos(close);
+  CloseHandle(opened.ax);
   return size;
 }
 

@@ -89,6 +89,11 @@ class Toolbox {
   platform::FarAddress PrepareName(int buffer, std::string_view text);
   // An open for reading with the sharing code that the DOS version allows.
   uint16_t ReadOpenFunction(uint8_t sharingBits);
+  // Inside a guarded call: opens a name for reading, deny none (FileExists and
+  // FileSize only look at a file); the handle is in AX when ErrorOf the answer is 0.
+  platform::RegisterBlock OpenToLook(std::string_view name);
+  // Inside a guarded call: closes a handle, giving DOS's answer.
+  platform::RegisterBlock CloseHandle(uint16_t handle);
   platform::FarAddress At(uint16_t offset) const { return platform::FarAddress{buffers_.segment, offset}; }
   // False, with err = 2, when one of the required names is empty, or with err =
   // kNoBuffers when the buffers are missing: the routine then calls no DOS at all.
