@@ -1,6 +1,6 @@
 #pragma once
 // The title screen with its palette fades.
-#include "morvante/program.h"
+#include "state/program.h"
 
 namespace morvante {
 

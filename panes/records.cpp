@@ -3,14 +3,13 @@
 #include <cstring>
 #include <optional>
 
-#include "grafprin/grafprin.h"
 
 namespace morvante {
 
-std::vector<DirEntryRecord> ReadEntries(Program& program, std::string_view spec, int16_t attribute) {
-  auto& bridge = program.pf.bridge;
+std::vector<DirEntryRecord> ReadEntries(Toolbox& toolbox, platform::Bridge& bridge, std::string_view pattern,
+                                        int16_t attribute) {
   int16_t count = 0, err = 0;
-  program.toolbox.CountEntries(spec, attribute, count, err);
+  toolbox.CountEntries(pattern, attribute, count, err);
   int32_t n = count < 1 ? 1 : count;
 
   // Conventional memory is a little over 600 KiB, room for close to 30,000 records;
@@ -22,7 +21,7 @@ std::vector<DirEntryRecord> ReadEntries(Program& program, std::string_view spec,
   }
   if (!block) return std::vector<DirEntryRecord>(1);
 
-  program.toolbox.ListEntries(spec, attribute, *block, n, err);
+  toolbox.ListEntries(pattern, attribute, *block, n, err);
   std::vector<DirEntryRecord> records;
   records.reserve(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
@@ -52,12 +51,6 @@ bool NameGreater(const std::string& a, const std::string& b) {
   const int c = std::memcmp(a.data(), b.data(), n);
   if (c != 0) return c > 0;
   return a.size() > b.size();
-}
-
-void DrawListText(Program& program, std::string_view text, int x, int y) {
-  auto& screen = program.pf.screen;
-  DrawScaledText(screen, text, static_cast<int16_t>(x), static_cast<int16_t>(y + 1), 1, 1, 8);
-  DrawScaledText(screen, text, static_cast<int16_t>(x), static_cast<int16_t>(y), 1, 1, 0);
 }
 
 int16_t PageOffset(int16_t& offset, int16_t count, int16_t page, int16_t direction) {

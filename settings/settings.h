@@ -1,6 +1,6 @@
 #pragma once
 // The background colour chooser, the settings file and the help screen.
-#include "morvante/program.h"
+#include "state/program.h"
 
 namespace morvante {
 

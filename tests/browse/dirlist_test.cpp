@@ -6,6 +6,8 @@
 
 #include "makescrn/makescrn.h"
 #include "panes/dirlist.h"
+#include "screentext/layout.h"
+#include "screentext/screentext.h"
 #include "tests/browse/browse_support.h"
 
 namespace {
@@ -24,7 +26,7 @@ struct DirPane {
     b.pane(2).path = path;
   }
   void Read(int side = 1) {
-    morvante::ClearListRows(b.t.pf.screen, side == 1 ? 71 : 430, side == 1 ? 209 : 568);
+    morvante::ClearListRows(b.t.pf.screen, morvante::LayoutOf(side).dirRows.lo, morvante::LayoutOf(side).dirRows.hi);
     b.pane(side).dirScroll = 0;
     morvante::ReadDirList(b.program, side);
   }
@@ -74,8 +76,8 @@ TEST(ReadDirList, AnEmptyRootListsNothing) {
   p.b.program.mouse.mouseX = 80;
   p.b.program.mouse.mouseY = 28;
   EXPECT_EQ(morvante::PickDirectory(p.b.program, 1), 1);
-  EXPECT_EQ(morvante::ScrollDirList(p.b.program, 1, 2), 1);
-  EXPECT_EQ(morvante::ScrollDirList(p.b.program, 1, 1), 1);
+  EXPECT_EQ(morvante::ScrollDirList(p.b.program.pane(1), 2), 1);
+  EXPECT_EQ(morvante::ScrollDirList(p.b.program.pane(1), 1), 1);
 }
 
 TEST(ReadDirList, ADirectoryThatIsGoneListsNothing) {
@@ -103,7 +105,7 @@ TEST(DirList, FourteenFillBothColumnsAndFifteenMakeASecondPage) {
     EXPECT_TRUE(ShowsText(p.b, "D07", 433, 86, 0, 8));
     EXPECT_TRUE(ShowsText(p.b, "D08", 503, 26, 0, 8));
     EXPECT_TRUE(ShowsText(p.b, "D14", 503, 86, 0, 8));
-    const int16_t unchanged = morvante::ScrollDirList(p.b.program, 2, 2);
+    const int16_t unchanged = morvante::ScrollDirList(p.b.program.pane(2), 2);
     if (count == 14) {
       EXPECT_EQ(unchanged, 1);
       EXPECT_EQ(p.b.pane(2).dirScroll, 0);
@@ -119,8 +121,8 @@ TEST(DirList, FourteenFillBothColumnsAndFifteenMakeASecondPage) {
     }
     EXPECT_TRUE(AllColour(p.b, 500, 25, 567, 33, 7));
     EXPECT_TRUE(AllColour(p.b, 499, 24, 499, 94, 8));  // the divider
-    EXPECT_EQ(morvante::ScrollDirList(p.b.program, 2, 2), 1);
-    EXPECT_EQ(morvante::ScrollDirList(p.b.program, 2, 1), 0);
+    EXPECT_EQ(morvante::ScrollDirList(p.b.program.pane(2), 2), 1);
+    EXPECT_EQ(morvante::ScrollDirList(p.b.program.pane(2), 1), 0);
     EXPECT_EQ(p.b.pane(2).dirScroll, 0);
   }
 }
@@ -200,7 +202,7 @@ TEST(PickDirectory, AnEmptyRowOrTheSecondPageCountsFromTheScroll) {
   for (int i = 1; i <= 15; ++i) dir.MakeDir(Numbered(i));
   DirPane p(dir);
   p.Read();
-  ASSERT_EQ(morvante::ScrollDirList(p.b.program, 1, 2), 0);
+  ASSERT_EQ(morvante::ScrollDirList(p.b.program.pane(1), 2), 0);
   p.b.program.mouse.mouseX = 100;
   p.b.program.mouse.mouseY = 38;  // row 2: empty on this page
   EXPECT_EQ(morvante::PickDirectory(p.b.program, 1), 1);

@@ -47,8 +47,8 @@ TEST(ReadIconList, AnEmptyDirectoryGivesThePlaceholder) {
   ASSERT_EQ(pane.iconNames.size(), 1u);
   EXPECT_EQ(pane.iconNames[0], std::string(12, '\0'));
   EXPECT_EQ(pane.iconSizes, (std::vector<int32_t>{0}));
-  EXPECT_EQ(morvante::PageIcons(p.b.program, 1, 2), 1);
-  EXPECT_EQ(morvante::PageIcons(p.b.program, 1, 1), 1);
+  EXPECT_EQ(morvante::PageIcons(p.b.program.pane(1), 2), 1);
+  EXPECT_EQ(morvante::PageIcons(p.b.program.pane(1), 1), 1);
 }
 
 TEST(ReadIconList, OneIconIsNoPlaceholder) {
@@ -177,7 +177,7 @@ TEST(DrawIconGrid, ThirtyTwoIconsFillOnePageAndAThirtyThirdMakesASecond) {
     p.b.program.backgroundColour = 15;
     p.Show();
     EXPECT_TRUE(AllColour(p.b, X(1, 4) + 4, Y(8), X(1, 4) + 35, Y(8) + 31, 10));
-    const int16_t unchanged = morvante::PageIcons(p.b.program, 1, 2);
+    const int16_t unchanged = morvante::PageIcons(p.b.program.pane(1), 2);
     if (count == 32) {
       EXPECT_EQ(unchanged, 1);
       continue;
@@ -213,7 +213,7 @@ TEST(DrawIconGrid, APageBeyondTheLastIconFallsBackOnePage) {
   for (const auto& name : Icons(33)) dir.Write(name, SolidIcon(3));
   IconPane p(dir);
   p.Show();
-  ASSERT_EQ(morvante::PageIcons(p.b.program, 1, 2), 0);
+  ASSERT_EQ(morvante::PageIcons(p.b.program.pane(1), 2), 0);
   std::filesystem::remove(dir.path() / "I133.ICO");
   p.Read();  // the icon operations reread without resetting the page
   EXPECT_EQ(p.b.pane(1).iconPage, 32);
