@@ -84,17 +84,25 @@ int16_t PickDirectory(Program& program, int16_t side) {
   if (index > pane.dirCount) return 1;
 
   const std::string name = pane.dirNames[static_cast<size_t>(index - 1)];
+  std::string path = pane.path;
   if (name == "..") {
-    const auto last = pane.path.rfind('\\');
-    pane.path = last == std::string::npos ? pane.path : pane.path.substr(0, last);
-    if (pane.path.size() < 3) pane.path += '\\';
+    const auto last = path.rfind('\\');
+    path = last == std::string::npos ? path : path.substr(0, last);
+    if (path.size() < 3) path += '\\';
   } else if (name == ".") {
-    pane.path = pane.path.substr(0, 3);
-  } else if (pane.path.size() >= 4) {
-    pane.path += '\\' + name;
+    path = path.substr(0, 3);
+  } else if (path.size() >= 4) {
+    path += '\\' + name;
   } else {
-    pane.path += name;
+    path += name;
   }
+  // A directory so deep that its files could not be named is not entered: the pane
+  // stays where it is, and the warning says why nothing happened.
+  if (!CanNameFilesIn(path)) {
+    PlayCue(program.pf.sound, 4);
+    return 1;
+  }
+  pane.path = path;
 
   // Whether the directory is still there is not asked: one that vanished lists nothing.
   ClearDirColumn(program.pf.screen, side);

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <optional>
 
-
 namespace morvante {
 
 std::vector<DirEntryRecord> ReadEntries(Toolbox& toolbox, platform::Bridge& bridge, std::string_view pattern,
@@ -12,14 +11,30 @@ std::vector<DirEntryRecord> ReadEntries(Toolbox& toolbox, platform::Bridge& brid
   toolbox.CountEntries(pattern, attribute, count, err);
   int32_t n = count < 1 ? 1 : count;
 
-  // Conventional memory is a little over 600 KiB, room for close to 30,000 records;
-  // a larger directory is shown up to what fits instead of not at all.
-  std::optional<platform::FarAddress> block = bridge.Allocate(static_cast<uint32_t>(n) * DirEntryRecord::kSize);
-  while (!block && n > 1) {
-    n /= 2;
-    block = bridge.Allocate(static_cast<uint32_t>(n) * DirEntryRecord::kSize);
+  // Conventional memory has room for some 24,000 records beside the program's data
+  // segment and the toolbox's buffers; a larger directory is shown
+  // up to the largest array that fits (the entries whose names come first), found by
+  // halving the range of sizes that may fit.
+  const auto allocate = [&bridge](int32_t records) {
+    return bridge.Allocate(static_cast<uint32_t>(records) * DirEntryRecord::kSize);
+  };
+  std::optional<platform::FarAddress> block = allocate(n);
+  if (!block) {
+    int32_t fits = 0, fails = n;
+    while (fails - fits > 1) {
+      const int32_t middle = fits + (fails - fits) / 2;
+      if (const auto trial = allocate(middle)) {
+        bridge.Free(*trial);
+        fits = middle;
+      } else {
+        fails = middle;
+      }
+    }
+    if (fits == 0) return std::vector<DirEntryRecord>(1);
+    n = fits;
+    block = allocate(n);
+    if (!block) return std::vector<DirEntryRecord>(1);
   }
-  if (!block) return std::vector<DirEntryRecord>(1);
 
   toolbox.ListEntries(pattern, attribute, *block, n, err);
   std::vector<DirEntryRecord> records;
@@ -37,6 +52,11 @@ std::string SearchPattern(const std::string& path, std::string_view wildcard) {
   if (pattern.empty() || pattern.back() != '\\') pattern += '\\';
   pattern += wildcard;
   return pattern;
+}
+
+bool CanNameFilesIn(const std::string& path) {
+  const std::string longest(DirEntryRecord{}.name.size(), 'N');
+  return SearchPattern(path, longest).size() <= Toolbox::kMaxNameLength;
 }
 
 std::string TrimSpaces(std::string_view text) {

@@ -15,13 +15,18 @@ namespace morvante {
 // that many zero-filled records in conventional memory (at least one record, so that an
 // empty search still gives the one all-zero record), and returns the records read back.
 // When conventional memory cannot hold that many records, the array is made as large as
-// memory allows and the entries beyond it are not taken.
+// memory allows and holds the entries whose names come first in byte order.
 std::vector<DirEntryRecord> ReadEntries(Toolbox& toolbox, platform::Bridge& bridge, std::string_view pattern,
                                         int16_t attribute);
 
 // The pattern for the entries of a directory: path, a backslash unless path ends with
 // one, then the wildcard.
 std::string SearchPattern(const std::string& path, std::string_view wildcard);
+
+// Whether every file of the directory at path can be named: the path, a backslash and
+// the longest DOS name (8.3, 12 characters) fit the toolbox's names. A pane never enters
+// a directory deeper than that, so nothing it shows names another file.
+bool CanNameFilesIn(const std::string& path);
 
 // The text without its leading and trailing spaces (other characters, NUL among them,
 // are kept).

@@ -249,3 +249,43 @@ TEST(ReadDirList, OddHostNamesShowAsDosReportsThemAndCanBeEntered) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pane enters a directory only when the names of its files fit the toolbox's 79
+// characters: C:\ plus the path plus \NAME.EXT. A deeper one leaves the pane where it
+// was, with its list as it was, and plays the warning.
+TEST(PickDirectory, ADirectoryTooDeepForItsFilesNamesIsNotEntered) {
+  TempDir dir;
+  // C:\DIRNAME1\...\DIRNAME7 is 65 characters; with \ and 12 more, 78: still enterable.
+  const std::string deep = "DIRNAME1/DIRNAME2/DIRNAME3/DIRNAME4/DIRNAME5/DIRNAME6/DIRNAME7";
+  dir.MakeDir(deep + "/A");    // 67 characters, 80 with a file name: too deep
+  dir.MakeDir(deep + "/B");
+  dir.MakeDir(deep + "/C/X");  // C itself is too deep too
+  const std::string from = "C:\\DIRNAME1\\DIRNAME2\\DIRNAME3\\DIRNAME4\\DIRNAME5\\DIRNAME6";
+  DirPane p(dir, from);
+  p.Read();
+  const auto enter = [&p](const std::string& name) {
+    const auto& names = p.b.pane(1).dirNames;
+    const auto it = std::find(names.begin(), names.end(), name);
+    if (it == names.end()) return int16_t{-1};
+    const auto [x, y] = CellOf(1, static_cast<int>(it - names.begin()) + 1);
+    p.b.program.mouse.mouseX = x;
+    p.b.program.mouse.mouseY = y;
+    return morvante::PickDirectory(p.b.program, 1);
+  };
+  ASSERT_EQ(enter("DIRNAME7"), 0);
+  EXPECT_EQ(p.b.pane(1).path, from + "\\DIRNAME7");
+  const auto listed = p.b.pane(1).dirNames;
+  ASSERT_EQ(listed, (std::vector<std::string>{".", "..", "A", "B", "C"}));
+  const double before = p.b.t.host.Now();
+  EXPECT_EQ(enter("A"), 1);
+  EXPECT_EQ(p.b.pane(1).path, from + "\\DIRNAME7");
+  EXPECT_EQ(p.b.pane(1).dirNames, listed);
+  // The warning's 48 steps of 1/400 s went by.
+  EXPECT_NEAR(p.b.t.host.Now() - before, 0.12, 0.01);
+  EXPECT_EQ(enter(".."), 0);
+  EXPECT_EQ(p.b.pane(1).path, from);
+}
+
+}  // namespace
