@@ -215,3 +215,28 @@ TEST(DosFindLarge, EveryRecordCarriesItsOwnFilesStatus) {
 }
 
 }  // namespace
+
+namespace {
+
+// A directory that cannot be read (no permission) is still one a search can enter:
+// it lists "." and "..", so a user who went in can come out again; once it can be
+// read, its entries show.
+TEST(DosFindUnreadable, ADirectoryThatCannotBeReadStillListsDotAndDotDot) {
+  testing_support::TempDir dir;
+  dir.Write("LOCKED/X.ICO", "x");
+  dir.Write("LOCKED/DEEP/Y.ICO", "y");
+  DosCalls dos(Config({Hd('C', dir.path())}));
+  std::filesystem::permissions(dir.path() / "LOCKED", std::filesystem::perms::none);
+  Names names;
+  uint16_t error = 0;
+  dos_test::WithoutOverridingPermissions([&] {
+    names = dos.Names("LOCKED\\*.*", 0x10);
+    dos.FindAll("LOCKED\\*.ICO", 0x10, &error);
+  });
+  std::filesystem::permissions(dir.path() / "LOCKED", std::filesystem::perms::owner_all);
+  EXPECT_EQ(names, (Names{".", ".."}));
+  EXPECT_EQ(error, 18);
+  EXPECT_EQ(dos.Names("LOCKED\\*.*", 0x10), (Names{".", "..", "DEEP", "X.ICO"}));
+}
+
+}  // namespace

@@ -1,11 +1,6 @@
 // Delete, rename, canonical names and confinement inside each drive.
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +12,7 @@ namespace {
 using dos_test::Config;
 using dos_test::DosCalls;
 using dos_test::Hd;
+using dos_test::WithoutOverridingPermissions;
 namespace fs = std::filesystem;
 
 std::string Slurp(const fs::path& p) {
@@ -24,22 +20,6 @@ std::string Slurp(const fs::path& p) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-// Runs `body` on a thread without the capabilities that let root read any
-// directory, so that a directory's permission bits hold also when the tests run as
-// root. Capabilities are per thread: the rest of the test process keeps its own.
-template <typename Body>
-void WithoutOverridingPermissions(Body body) {
-  std::thread([&] {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2] = {};
-    if (syscall(SYS_capget, &header, data) == 0) {
-      for (__user_cap_data_struct& d : data) d.effective = 0;
-      syscall(SYS_capset, &header, data);
-    }
-    body();
-  }).join();
 }
 
 std::vector<std::string> HostNames(const fs::path& dir) {
