@@ -63,7 +63,14 @@ Outcome Dos::Create(Regs& regs) {
     drives_.Invalidate(r.drive, r.dir);
   }
   if (regs.cx & 0x01) fchmod(fd, st.st_mode & ~mode_t{0222} & 07777);
-  handles_.Put(*handle, OpenFile{fd, kAccessReadWrite, kShareCompat, st.st_dev, st.st_ino, r.drive, false, r.dir});
+  handles_.Put(*handle, OpenFile{.fd = fd,
+                                 .access = kAccessReadWrite,
+                                 .share = kShareCompat,
+                                 .dev = st.st_dev,
+                                 .ino = st.st_ino,
+                                 .drive = r.drive,
+                                 .write_protected = false,
+                                 .dir = r.dir});
   regs.ax = *handle;
   return Outcome::Ok();
 }
@@ -97,7 +104,14 @@ Outcome Dos::Open(Regs& regs) {
     ::close(fd);
     return Outcome::Error(refused);
   }
-  handles_.Put(*handle, OpenFile{fd, access, share, st.st_dev, st.st_ino, r.drive, r.info->read_only, r.dir});
+  handles_.Put(*handle, OpenFile{.fd = fd,
+                                 .access = access,
+                                 .share = share,
+                                 .dev = st.st_dev,
+                                 .ino = st.st_ino,
+                                 .drive = r.drive,
+                                 .write_protected = r.info->read_only,
+                                 .dir = r.dir});
   regs.ax = *handle;
   return Outcome::Ok();
 }
