@@ -20,7 +20,11 @@ Dos::Dos(Memory& memory, InterruptTable& interrupts, Keyboard& keyboard, DosConf
 
 Dos::~Dos() = default;
 
-std::string Dos::ReadPath(uint16_t seg, uint16_t off) const { return memory_.ReadCString(Memory::Linear(seg, off), 128); }
+// One byte beyond the longest path DOS takes, so that a longer one is seen as such
+// and refused, never cut to a shorter name that may be another file's.
+std::string Dos::ReadPath(uint16_t seg, uint16_t off) const {
+  return memory_.ReadCString(Memory::Linear(seg, off), dos::kMaxPathText + 1);
+}
 
 uint8_t Dos::RaiseCritical(const Outcome& o) {
   Regs r;

@@ -78,6 +78,7 @@ Drive* Drives::Files(int drive) const {
 
 Outcome Drives::Resolve(const std::string& text, const ResolveOptions& options, Resolved& out) {
   out = Resolved{};
+  if (text.size() > kMaxPathText) return Outcome::Error(kErrPathNotFound);
   std::string_view rest = text;
   out.drive = current_;
   if (rest.size() >= 2 && rest[1] == ':') {

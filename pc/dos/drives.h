@@ -15,6 +15,10 @@
 
 namespace pc::dos {
 
+// The longest path text DOS takes (a 128-byte buffer with its NUL); a longer one is
+// "path not found".
+inline constexpr size_t kMaxPathText = 127;
+
 // What stands behind one letter.
 struct Letter {
   bool mapped = false;
@@ -61,7 +65,8 @@ class Drives {
   int current() const { return current_; }
   void set_current(int drive) { current_ = drive; }
 
-  // Walks `text` (an optional "L:", then components split by '\' or '/').
+  // Walks `text` (an optional "L:", then components split by '\' or '/'), of at
+  // most kMaxPathText characters.
   Outcome Resolve(const std::string& text, const ResolveOptions& options, Resolved& out);
 
   // The DOS path ("L:\DIR\NAME.EXT": the lowest drive letter whose directory holds

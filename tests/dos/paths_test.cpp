@@ -85,6 +85,25 @@ TEST(DosRename, NeverOntoAnExistingNameAndNeverARefusedName) {
   EXPECT_EQ(dos.Names("*.ICO", 0), (std::vector<std::string>{"TAKEN.ICO", "TWIN.ICO"}));
 }
 
+// A path longer than DOS takes is refused whole: cut at the limit it would name
+// another file ("VICTI" here), which must stay untouched.
+TEST(DosConfinement, APathTooLongIsRefusedNotCut) {
+  testing_support::TempDir dir;
+  dir.Write("VICTI", "victim");
+  DosCalls dos(Config({Hd('C', dir.path())}));
+  std::string path = "C:\\";
+  while (path.size() < 123) path += ".\\";
+  ASSERT_EQ(path.size(), 123u);
+  path += "VICTIMXY.ICO";
+  EXPECT_EQ(DosCalls::Err(dos.Delete(path)), 3);
+  EXPECT_EQ(DosCalls::Err(dos.Open(path, 0x40)), 3);
+  EXPECT_EQ(DosCalls::Err(dos.Create(path)), 3);
+  EXPECT_EQ(DosCalls::Err(dos.Rename(path, "OTHER.ICO")), 3);
+  EXPECT_EQ(dos.Canonical(path), "");
+  EXPECT_EQ(Slurp(dir.path() / "VICTI"), "victim");
+  EXPECT_EQ(HostNames(dir.path()), std::vector<std::string>{"VICTI"});
+}
+
 TEST(DosConfinement, DotDotAtARootStaysAtTheRoot) {
   testing_support::TempDir outer;
   outer.Write("SECRET.ICO", "secret");
