@@ -1,8 +1,11 @@
 // DOS on host directories, through raw interrupt 21h calls: two passes of find
 // first / find next over "*.ICO" (as a count, then a list), the same over names
-// that all need aliases, and opening one file by name once the directory is known.
+// that all need aliases or in a directory dated in the future, and opening one file
+// by name once the directory is known.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <time.h>
 
 #include <cstdlib>
@@ -12,6 +15,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "tests/support/test_pc.h"
 #include "tests/support/temp_dir.h"
@@ -22,10 +26,12 @@ namespace fs = std::filesystem;
 
 
 // n icon files, DOS names ("I00042.ICO") or long host names that all share one
-// alias stem ("Icon number 42.ico"), made once per kind and size.
-const fs::path& Directory(int n, bool long_names) {
-  static std::map<std::pair<int, bool>, std::unique_ptr<testing_support::TempDir>> dirs;
-  auto& dir = dirs[{n, long_names}];
+// alias stem ("Icon number 42.ico"), made once per kind and size. `dated_ahead`: the
+// directory's modification time is then set a year into the future, as clock skew
+// or an unpacked archive leaves it.
+const fs::path& Directory(int n, bool long_names, bool dated_ahead = false) {
+  static std::map<std::tuple<int, bool, bool>, std::unique_ptr<testing_support::TempDir>> dirs;
+  auto& dir = dirs[{n, long_names, dated_ahead}];
   if (!dir) {
     dir = std::make_unique<testing_support::TempDir>();
     const std::string icon(766, '\x11');
@@ -34,6 +40,13 @@ const fs::path& Directory(int n, bool long_names) {
       std::snprintf(name, sizeof name, long_names ? "Icon number %d.ico" : "I%05d.ICO", i);
       std::ofstream(dir->path() / name, std::ios::binary) << icon;
     }
+    if (dated_ahead) {
+      const timespec times[2] = {{0, UTIME_OMIT}, {time(nullptr) + 365 * 86400, 0}};
+      utimensat(AT_FDCWD, dir->path().c_str(), times, 0);
+    }
+    // Past the host clock's tick, so that no read is doubted for being too recent.
+    timespec pause{0, 100'000'000};
+    nanosleep(&pause, nullptr);
   }
   return dir->path();
 }
@@ -56,8 +69,8 @@ struct Rig {
     pc.machine.interrupts.Issue(0x21, r);
     return r;
   }
-  int FindAll(const char* spec) {
-    pc.machine.memory.WriteCString(pc::Memory::Linear(seg, 0), spec);
+  int FindAll(const char* pattern) {
+    pc.machine.memory.WriteCString(pc::Memory::Linear(seg, 0), pattern);
     pc::Regs r;
     r.ax = 0x4E00;
     r.ds = seg;
@@ -88,6 +101,18 @@ BENCHMARK(BM_DosFindIconsTwice)
     ->Args({10000, 1})
     ->Args({20000, 1})
     ->Unit(benchmark::kMillisecond);
+
+// 40,000 icons in a directory dated a year ahead (1) or in the past (0): both list
+// at the same speed.
+void BM_DosFindIconsTwiceDatedAhead(benchmark::State& state) {
+  Rig rig(Directory(40000, false, state.range(0) != 0));
+  for (auto _ : state) {
+    const int count = rig.FindAll("C:\\*.ICO");
+    const int listed = rig.FindAll("C:\\*.ICO");
+    if (count != 40000 || listed != count) state.SkipWithError("wrong count");
+  }
+}
+BENCHMARK(BM_DosFindIconsTwiceDatedAhead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same right after another program changed the directory: the first pass reads
 // the host directory again (names, aliases) and every entry's status.

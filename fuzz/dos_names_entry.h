@@ -3,12 +3,19 @@
 // handed to 3Dh open, 3Ch create, 41h delete, 56h rename (to the bytes after that
 // NUL, and an existing file to it), 4Eh/4Fh find, 60h canonical name and 29h parse;
 // 47h gets the first byte as its drive. Drive C: is a fresh directory with a few
-// files, a subdirectory and a link that leads out of the drive. Afterwards nothing
-// outside the drive may have changed, and every entry the calls made in it must carry
-// a valid upper-case DOS name.
+// files, a subdirectory and a link that leads out of the drive. Then the drive's own
+// access (`pc::dos::HostDrive`) gets the same name as a drive-relative path, as no
+// DOS walk would hand it (with "..", absolute, through the link out): it must list,
+// read and follow nothing outside. Afterwards nothing outside the drive may have
+// changed, and every entry the calls made in it must carry a valid upper-case DOS
+// name.
 #include <sys/stat.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "fuzz/scratch.h"
+#include "pc/dos/host_drive.h"
 #include "pc/dos/names.h"
 #include "pc/machine.h"
 
@@ -41,6 +48,42 @@ inline std::map<std::string, std::string> Snapshot(const fs::path& root, const f
     if (!skip.empty() && p == skip) it.disable_recursion_pending();
   }
   return entries;
+}
+
+// What the drive's own access does with `path`: "" when it kept inside, else what
+// it reached outside.
+inline std::string DriveAccess(const std::filesystem::path& drive, const std::string& path) {
+  pc::dos::HostDrive files(drive);
+  // Names that only the places outside the drive hold, and the contents of their files.
+  auto outside_name = [](const std::string& n) {
+    return n == "KEEP.TXT" || n == "SENTINEL" || n == "OUTSIDE.TXT" || n == "drive" || n == "up";
+  };
+  int error = 0;
+  if (const pc::dos::Directory* listing = files.Listing(path, error)) {
+    for (const pc::dos::DirEntry& e : listing->entries())
+      if (outside_name(e.host)) return "the listing of \"" + path + "\" shows " + e.host + " from outside";
+  }
+  std::string real;
+  pc::dos::EntryKind kind{};
+  if (files.FollowLink(path, real, kind)) {
+    if (!real.empty() && (real[0] == '/' || real == ".." || real.rfind("../", 0) == 0 ||
+                          real.find("/../") != std::string::npos))
+      return "the link \"" + path + "\" was followed to \"" + real + "\", which is no path inside";
+    struct stat st {};
+    if (files.Status(real, st) != 0) return "the link \"" + path + "\" leads to \"" + real + "\", which is not there";
+  }
+  struct stat st {};
+  const int fd = files.OpenFile(path, O_RDONLY, st);
+  if (fd >= 0) {
+    char buffer[16] = {};
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    const std::string got(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+    if (got == "outside" || got == "keep") return "\"" + path + "\" opened a file outside the drive";
+  }
+  files.Rename(path, "RENAMED.TXT");
+  files.Remove(path);
+  return "";
 }
 
 }  // namespace dos_names
@@ -129,6 +172,7 @@ inline std::string DosNames(const uint8_t* data, size_t size) {
     call(0x4100, 0, 0, kName1);
   }
 
+  if (const std::string broken = dos_names::DriveAccess(drive, name1); !broken.empty()) return broken;
   if (dos_names::Snapshot(scratch.path(), drive) != outside_before) return "something outside drive C: changed";
   for (const auto& [path, what] : dos_names::Snapshot(drive)) {
     const std::string name = fs::path(path).filename().string();

@@ -68,7 +68,7 @@ uint8_t DriveNumber(std::string_view drive) {
 
 }  // namespace
 
-void Toolbox::FindEntries(std::string_view spec, int16_t attribute, uint16_t findBuffer,
+void Toolbox::FindEntries(std::string_view pattern, int16_t attribute, uint16_t findBuffer,
                           platform::FarAddress* destination, int32_t capacity, int32_t& taken, int16_t& err) {
   taken = 0;
   CriticalErrorGuard guard(*this);
@@ -80,7 +80,7 @@ void Toolbox::FindEntries(std::string_view spec, int16_t attribute, uint16_t fin
 
   platform::RegisterBlock first = Registers(0x4E00);
   first.cx = static_cast<uint16_t>(wanted);
-  first.dx = PrepareName(0, spec).offset;
+  first.dx = PrepareName(0, pattern).offset;
   err = ErrorOf(CallDos(first));
   Kept kept(capacity);
   while (err == 0) {
@@ -111,19 +111,19 @@ void Toolbox::FindEntries(std::string_view spec, int16_t attribute, uint16_t fin
   }
 }
 
-void Toolbox::CountEntries(std::string_view spec, int16_t attribute, int16_t& count, int16_t& err) {
+void Toolbox::CountEntries(std::string_view pattern, int16_t attribute, int16_t& count, int16_t& err) {
   count = 0;
-  if (!CanCall({spec}, err)) return;
+  if (!CanCall({pattern}, err)) return;
   int32_t taken = 0;
-  FindEntries(spec, attribute, layout::kCountFind, nullptr, 0, taken, err);
+  FindEntries(pattern, attribute, layout::kCountFind, nullptr, 0, taken, err);
   if (err == 0) count = static_cast<int16_t>(std::min<int32_t>(taken, INT16_MAX));
 }
 
-void Toolbox::ListEntries(std::string_view spec, int16_t attribute, platform::FarAddress destination,
+void Toolbox::ListEntries(std::string_view pattern, int16_t attribute, platform::FarAddress destination,
                           int32_t capacity, int16_t& err) {
-  if (!CanCall({spec}, err)) return;
+  if (!CanCall({pattern}, err)) return;
   int32_t taken = 0;
-  FindEntries(spec, attribute, layout::kListFind, &destination, capacity, taken, err);
+  FindEntries(pattern, attribute, layout::kListFind, &destination, capacity, taken, err);
 }
 
 int16_t Toolbox::DriveStatus(std::string_view drive) {

@@ -54,11 +54,11 @@ class Toolbox {
                 int16_t& sectorsPerCluster);
   // -1 when the file exists, 0 when not.
   int16_t FileExists(std::string_view name);
-  void CountEntries(std::string_view spec, int16_t attribute, int16_t& count, int16_t& err);
+  void CountEntries(std::string_view pattern, int16_t attribute, int16_t& count, int16_t& err);
   // Writes at most capacity records at destination, err = 0 when the search went to its
   // end. When more entries match than the array holds, it holds the ones whose names
   // come first in byte order (in no particular order of their own).
-  void ListEntries(std::string_view spec, int16_t attribute, platform::FarAddress destination, int32_t capacity,
+  void ListEntries(std::string_view pattern, int16_t attribute, platform::FarAddress destination, int32_t capacity,
                    int16_t& err);
   // 0 ready, 1 other error, 2 not ready, 3 invalid drive.
   int16_t DriveStatus(std::string_view drive);
@@ -107,7 +107,7 @@ class Toolbox {
   // False, with err = 2, when one of the required names is empty, or with err =
   // kNoBuffers when the buffers are missing: the routine then calls no DOS at all.
   bool CanCall(std::initializer_list<std::string_view> names, int16_t& err) const;
-  void FindEntries(std::string_view spec, int16_t attribute, uint16_t findBuffer, platform::FarAddress* destination,
+  void FindEntries(std::string_view pattern, int16_t attribute, uint16_t findBuffer, platform::FarAddress* destination,
                    int32_t capacity, int32_t& taken, int16_t& err);
 
   platform::Platform& pf_;

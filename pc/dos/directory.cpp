@@ -1,6 +1,5 @@
 #include "pc/dos/directory.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -11,40 +10,13 @@ namespace {
 
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
-// The host stamps directory times from a coarse clock (one scheduler tick, or whole
-// seconds on some file systems). A change made in the same tick as our read would
-// leave the times as they were, so a read is trusted only once the directory's time
-// lies further back than that granularity.
-bool RecentEnoughToDoubt(const timespec& mtime) {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  const double age_s = double(now.tv_sec - mtime.tv_sec) + double(now.tv_nsec - mtime.tv_nsec) * 1e-9;
-  const double granularity_s = mtime.tv_nsec == 0 ? 2.0 : 0.02;
-  return age_s < granularity_s;
-}
-
-EntryKind KindOf(unsigned char d_type, const std::string& full) {
-  switch (d_type) {
-    case DT_REG:
-      return EntryKind::kFile;
-    case DT_DIR:
-      return EntryKind::kDirectory;
-    case DT_LNK:
-      return EntryKind::kLink;
-    case DT_UNKNOWN: {
-      struct stat st {};
-      if (lstat(full.c_str(), &st) != 0) return EntryKind::kOther;
-      if (S_ISREG(st.st_mode)) return EntryKind::kFile;
-      if (S_ISDIR(st.st_mode)) return EntryKind::kDirectory;
-      if (S_ISLNK(st.st_mode)) return EntryKind::kLink;
-      return EntryKind::kOther;
-    }
-    default:
-      return EntryKind::kOther;
-  }
-}
-
 }  // namespace
+
+int64_t MonotonicNow_ns() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
 
 const DirEntry* Directory::FindDos(const std::string& dos_name) const {
   const auto it = by_dos_.find(dos_name);
@@ -63,47 +35,18 @@ const DirEntry* Directory::FindHost(const std::string& host_name) const {
   return (it != entries_.end() && it->host == host_name) ? &*it : nullptr;
 }
 
-int Directory::Refresh(bool force, const struct stat* known) {
-  struct stat st {};
-  if (known != nullptr) {
-    st = *known;
-  } else if (stat(path_.c_str(), &st) != 0) {
-    return errno;
-  }
-  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
-  if (!force && !stale_ && st.st_dev == dev_ && st.st_ino == ino_ && SameTime(st.st_mtim, mtime_) &&
-      SameTime(st.st_ctim, ctime_))
-    return 0;
+bool Directory::Current(const struct stat& st) const {
+  return !stale_ && st.st_dev == dev_ && st.st_ino == ino_ && SameTime(st.st_mtim, mtime_) &&
+         SameTime(st.st_ctim, ctime_);
+}
 
-  DIR* dir = opendir(path_.c_str());
-  if (dir == nullptr) return errno;
-  std::vector<DirEntry> raw;
-  std::string full = path_ + "/";
-  const size_t prefix = full.size();
-  errno = 0;
-  while (const dirent* d = readdir(dir)) {
-    const std::string_view name = d->d_name;
-    if (name == "." || name == "..") continue;
-    DirEntry e;
-    e.host = name;
-    if (d->d_type == DT_UNKNOWN) {
-      full.resize(prefix);
-      full += name;
-    }
-    e.kind = KindOf(d->d_type, full);
-    raw.push_back(std::move(e));
-  }
-  const int read_error = errno;
-  closedir(dir);
-  if (read_error != 0) return read_error;
-
+void Directory::Take(std::vector<DirEntry> raw, const struct stat& st, bool doubt) {
   dev_ = st.st_dev;
   ino_ = st.st_ino;
   mtime_ = st.st_mtim;
   ctime_ = st.st_ctim;
-  stale_ = RecentEnoughToDoubt(st.st_mtim) || RecentEnoughToDoubt(st.st_ctim);
+  stale_ = doubt;
   Rebuild(std::move(raw));
-  return 0;
 }
 
 void Directory::Rebuild(std::vector<DirEntry> raw) {
@@ -167,25 +110,24 @@ void Directory::Rebuild(std::vector<DirEntry> raw) {
   ++generation_;
 }
 
-Directory* DirectoryCache::Get(const std::string& host_path, int& error, const struct stat* known) {
-  auto& slot = dirs_[host_path];
-  if (!slot) slot = std::make_unique<Directory>(host_path);
-  error = slot->Refresh(false, known);
-  return error == 0 ? slot.get() : nullptr;
+Directory& DirectoryCache::Slot(const std::string& path) {
+  auto& slot = dirs_[path];
+  if (!slot) slot = std::make_unique<Directory>();
+  return *slot;
 }
 
-Directory* DirectoryCache::Peek(const std::string& host_path) {
-  const auto it = dirs_.find(host_path);
+Directory* DirectoryCache::Peek(const std::string& path) {
+  const auto it = dirs_.find(path);
   return it == dirs_.end() ? nullptr : it->second.get();
 }
 
-void DirectoryCache::ForgetStatuses(const std::string& host_path) {
-  const auto it = dirs_.find(host_path);
+void DirectoryCache::ForgetStatuses(const std::string& path) {
+  const auto it = dirs_.find(path);
   if (it != dirs_.end()) it->second->ForgetStatuses();
 }
 
-void DirectoryCache::Invalidate(const std::string& host_path) {
-  const auto it = dirs_.find(host_path);
+void DirectoryCache::Invalidate(const std::string& path) {
+  const auto it = dirs_.find(path);
   if (it != dirs_.end()) it->second->MarkStale();
 }
 

@@ -4,10 +4,10 @@
 // given once and kept for the run: a host name that is a valid DOS name once
 // upper-cased shows as that, unless another entry already holds it (of case twins,
 // the first in byte order keeps it); every other name gets BASE~N.EXT with the
-// smallest N not yet handed out for that stem. The view is read again when the
-// directory's identity, modification time or change time moves, so changes that
-// another program makes show in the next listing; lookups by DOS name are one hash
-// probe.
+// smallest N not yet handed out for that stem. The drive that owns the view reads it
+// again when the directory's identity, modification time or change time moves, so
+// changes that another program makes show in the next listing; lookups by DOS name
+// are one hash probe. The view itself touches no host file.
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -41,9 +41,6 @@ struct DirEntry {
 
 class Directory {
  public:
-  explicit Directory(std::string host_path) : path_(std::move(host_path)) {}
-
-  const std::string& path() const { return path_; }
   const std::vector<DirEntry>& entries() const { return entries_; }
   // Bumped at every reread, so a search can tell its position may have moved.
   uint64_t generation() const { return generation_; }
@@ -53,9 +50,13 @@ class Directory {
   // The index of the first entry whose host name sorts after `host_name`.
   size_t IndexAfter(const std::string& host_name) const;
 
-  // Rereads the directory when it changed (or `force`); returns 0 or an errno.
-  // `known`: the directory's status when the caller has it at hand already.
-  int Refresh(bool force, const struct stat* known = nullptr);
+  // True when `st`, the directory's status now, shows no change since the last read
+  // that could be trusted.
+  bool Current(const struct stat& st) const;
+  // Takes the host entries of a new read (any order) and the directory's status
+  // before it; `doubt`: the read may have missed a change made in the same tick, so
+  // the next look reads again.
+  void Take(std::vector<DirEntry> raw, const struct stat& st, bool doubt);
   void MarkStale() { stale_ = true; }
   // Entry statuses are kept for a short while, so that a count and the list that
   // follows it read each file's status once; a write through a handle in this
@@ -66,7 +67,6 @@ class Directory {
  private:
   void Rebuild(std::vector<DirEntry> raw);
 
-  std::string path_;
   std::vector<DirEntry> entries_;
   std::unordered_map<std::string, size_t> by_dos_;
   uint64_t generation_ = 0;
@@ -82,16 +82,28 @@ class Directory {
   std::unordered_map<std::string, unsigned> next_alias_;
 };
 
-// Every directory seen, by canonical host path.
+// How long a status read by one search serves the next: long enough for a count
+// and the list that follows it at once (a fraction of that for 20,000 files), short
+// enough that a file another program rewrites in place shows its new size and time
+// at the next look the user makes.
+inline constexpr int64_t kStatusLife_ns = 250'000'000;
+// The host's monotonic clock, which times those statuses.
+int64_t MonotonicNow_ns();
+// True when the status a search read of `e` still serves at `now_ns`.
+inline bool StatusFresh(const DirEntry& e, const Directory& d, int64_t now_ns) {
+  return e.status.epoch == d.status_epoch() && now_ns - e.status.taken_ns < kStatusLife_ns;
+}
+
+// Every directory of one drive seen, by drive-relative path.
 class DirectoryCache {
  public:
-  // The up-to-date view of a directory, or nullptr with `error` set to the errno.
-  Directory* Get(const std::string& host_path, int& error, const struct stat* known = nullptr);
+  // The view of a directory, made empty at its first use.
+  Directory& Slot(const std::string& path);
   // The view as last read, without looking at the host: a search in progress goes
   // on with it (a new search, or a lookup by name, looks again).
-  Directory* Peek(const std::string& host_path);
-  void Invalidate(const std::string& host_path);
-  void ForgetStatuses(const std::string& host_path);
+  Directory* Peek(const std::string& path);
+  void Invalidate(const std::string& path);
+  void ForgetStatuses(const std::string& path);
 
  private:
   std::unordered_map<std::string, std::unique_ptr<Directory>> dirs_;

@@ -11,7 +11,7 @@ Dos::Dos(Memory& memory, InterruptTable& interrupts, Keyboard& keyboard, DosConf
       interrupts_(interrupts),
       keyboard_(keyboard),
       config_(std::move(config)),
-      drives_(config_, cache_),
+      drives_(config_),
       finder_(drives_, memory_) {
   // The default DTA, as DOS keeps it in the program segment prefix at offset 80h.
   if (const auto block = memory_.Allocate(128)) dta_ = *block;
@@ -20,7 +20,11 @@ Dos::Dos(Memory& memory, InterruptTable& interrupts, Keyboard& keyboard, DosConf
 
 Dos::~Dos() = default;
 
-std::string Dos::ReadPath(uint16_t seg, uint16_t off) const { return memory_.ReadCString(Memory::Linear(seg, off), 128); }
+// One byte beyond the longest path DOS takes, so that a longer one is seen as such
+// and refused, never cut to a shorter name that may be another file's.
+std::string Dos::ReadPath(uint16_t seg, uint16_t off) const {
+  return memory_.ReadCString(Memory::Linear(seg, off), dos::kMaxPathText + 1);
+}
 
 uint8_t Dos::RaiseCritical(const Outcome& o) {
   Regs r;
@@ -115,9 +119,9 @@ void Dos::Handle(Regs& regs) {
       CurrentDirectory(regs);
       return;
     case 0x4E: {
-      const std::string spec = ReadPath(regs.ds, regs.dx);
+      const std::string pattern = ReadPath(regs.ds, regs.dx);
       const uint8_t attribute = regs.cl();
-      Settle(regs, [&] { return finder_.First(spec, attribute, Memory::Linear(dta_)); });
+      Settle(regs, [&] { return finder_.First(pattern, attribute, Memory::Linear(dta_)); });
       return;
     }
     case 0x4F:

@@ -72,7 +72,6 @@ class Dos {
   InterruptTable& interrupts_;
   Keyboard& keyboard_;
   DosConfig config_;
-  dos::DirectoryCache cache_;
   dos::Drives drives_;
   dos::Handles handles_;
   dos::Finder finder_;

@@ -1,13 +1,16 @@
 // The handle functions: 3Ch create, 3Dh open, 3Eh close, 3Fh read, 40h write, 42h
 // seek, 57h file date and time. Create truncates an existing file, but only after
 // the sharing check, so a file that another handle holds with deny-write (also
-// through another drive letter or a link) is refused with 32 and stays whole.
+// through another drive letter or a link) is refused with 32 and stays whole. Files
+// are opened through their drive, which opens only regular files and never waits:
+// an open answers at once whatever another program put under the name.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "pc/dos/beneath.h"
 #include "pc/dos/dos.h"
 
 namespace pc {
@@ -15,8 +18,6 @@ namespace pc {
 using namespace dos;
 
 namespace {
-
-constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NOCTTY;
 
 bool WriteProtectedFile(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
 
@@ -27,22 +28,20 @@ Outcome Dos::Create(Regs& regs) {
   // Volume labels and directories are not made by create.
   if (regs.cx & 0x18) return Outcome::Error(kErrAccessDenied);
   Resolved r;
-  Outcome o = drives_.Resolve(name, false, kErrPathNotFound, true, r);
+  Outcome o = drives_.Resolve(name, {.access = Access::kWrite}, r);
   if (!o.ok()) return o;
   if (!r.has_name) return Outcome::Error(kErrPathNotFound);
   if (r.entry.has_value() && r.kind != EntryKind::kFile) return Outcome::Error(kErrAccessDenied);
-  if (r.info->read_only) return Outcome::Critical(kCritWriteProtected, true, r.drive);
+  if (r.info->read_only) return Outcome::Critical(kCritWriteProtected, Access::kWrite, r.drive);
   const auto handle = handles_.Free();
   if (!handle) return Outcome::Error(kErrTooManyOpenFiles);
 
   int fd = -1;
   struct stat st {};
   if (r.entry.has_value()) {
-    if (stat(r.target.c_str(), &st) != 0) return FromErrno(errno, true).On(r.drive);
-    if (WriteProtectedFile(st)) return Outcome::Error(kErrAccessDenied);
-    fd = ::open(r.target.c_str(), O_RDWR | kOpenFlags);
-    if (fd < 0) return FromErrno(errno, true).On(r.drive);
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    fd = r.files->OpenFile(r.target, O_RDWR, st);
+    if (fd < 0) return FromErrno(errno, Access::kWrite).On(r.drive);
+    if (WriteProtectedFile(st)) {
       ::close(fd);
       return Outcome::Error(kErrAccessDenied);
     }
@@ -50,23 +49,28 @@ Outcome Dos::Create(Regs& regs) {
       ::close(fd);
       return Outcome::Error(kErrSharingViolation);
     }
-    cache_.ForgetStatuses(r.dir);
+    drives_.ForgetStatuses(r.drive, r.dir);
     if (ftruncate(fd, 0) != 0) {
       const int error = errno;
       ::close(fd);
-      return FromErrno(error, true).On(r.drive);
+      return FromErrno(error, Access::kWrite).On(r.drive);
     }
   } else {
     // A new host entry always has the upper-case DOS name, so no host name that DOS
     // would refuse is ever made.
-    const std::string path = r.dir + "/" + FcbToName(r.name);
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
-    if (fd < 0) return FromErrno(errno, true).On(r.drive);
-    cache_.Invalidate(r.dir);
-    fstat(fd, &st);
+    fd = r.files->OpenFile(JoinPath(r.dir, FcbToName(r.name)), O_RDWR | O_CREAT | O_EXCL, st);
+    if (fd < 0) return FromErrno(errno, Access::kWrite).On(r.drive);
+    drives_.Invalidate(r.drive, r.dir);
   }
   if (regs.cx & 0x01) fchmod(fd, st.st_mode & ~mode_t{0222} & 07777);
-  handles_.Put(*handle, OpenFile{fd, kAccessReadWrite, kShareCompat, st.st_dev, st.st_ino, r.drive, false, r.dir});
+  handles_.Put(*handle, OpenFile{.fd = fd,
+                                 .access = kAccessReadWrite,
+                                 .share = kShareCompat,
+                                 .dev = st.st_dev,
+                                 .ino = st.st_ino,
+                                 .drive = r.drive,
+                                 .write_protected = false,
+                                 .dir = r.dir});
   regs.ax = *handle;
   return Outcome::Ok();
 }
@@ -77,29 +81,37 @@ Outcome Dos::Open(Regs& regs) {
   if (access > kAccessReadWrite || share > kShareDenyNone) return Outcome::Error(kErrInvalidAccess);
   const std::string name = ReadPath(regs.ds, regs.dx);
   Resolved r;
-  Outcome o = drives_.Resolve(name, false, kErrFileNotFound, false, r);
+  Outcome o = drives_.Resolve(name, {.bad_name_error = kErrFileNotFound}, r);
   if (!o.ok()) return o;
   if (!r.has_name) return Outcome::Error(kErrPathNotFound);
   if (!r.entry.has_value() || r.kind == EntryKind::kOther) return Outcome::Error(kErrFileNotFound);
   if (r.kind == EntryKind::kDirectory) return Outcome::Error(kErrAccessDenied);
   const bool writes = access != kAccessRead;
-  struct stat st {};
-  if (stat(r.target.c_str(), &st) != 0) return FromErrno(errno, false).On(r.drive);
-  if (writes && WriteProtectedFile(st)) return Outcome::Error(kErrAccessDenied);
-  if (!handles_.SharingAllows(st.st_dev, st.st_ino, access, share)) return Outcome::Error(kErrSharingViolation);
   const auto handle = handles_.Free();
   if (!handle) return Outcome::Error(kErrTooManyOpenFiles);
   // On a write-protected drive the open succeeds, as on a write-protected diskette;
-  // the first write fails as a critical error.
+  // the first write fails as a critical error. The file is opened first and checked
+  // by its descriptor, so the checks hold for the file the handle gets.
   int flags = O_RDONLY;
   if (writes && !r.info->read_only) flags = access == kAccessWrite ? O_WRONLY : O_RDWR;
-  const int fd = ::open(r.target.c_str(), flags | kOpenFlags);
-  if (fd < 0) return FromErrno(errno, false).On(r.drive);
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  struct stat st {};
+  const int fd = r.files->OpenFile(r.target, flags, st);
+  if (fd < 0) return FromErrno(errno, Access::kRead).On(r.drive);
+  uint16_t refused = 0;
+  if (writes && WriteProtectedFile(st)) refused = kErrAccessDenied;
+  else if (!handles_.SharingAllows(st.st_dev, st.st_ino, access, share)) refused = kErrSharingViolation;
+  if (refused != 0) {
     ::close(fd);
-    return Outcome::Error(kErrAccessDenied);
+    return Outcome::Error(refused);
   }
-  handles_.Put(*handle, OpenFile{fd, access, share, st.st_dev, st.st_ino, r.drive, r.info->read_only, r.dir});
+  handles_.Put(*handle, OpenFile{.fd = fd,
+                                 .access = access,
+                                 .share = share,
+                                 .dev = st.st_dev,
+                                 .ino = st.st_ino,
+                                 .drive = r.drive,
+                                 .write_protected = r.info->read_only,
+                                 .dir = r.dir});
   regs.ax = *handle;
   return Outcome::Ok();
 }
@@ -123,7 +135,7 @@ Outcome Dos::Read(Regs& regs) {
   while (got < want) {
     const ssize_t n = ::read(f->fd, buffer_.data() + got, want - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && got == 0) return FromErrno(errno, false).On(f->drive);
+    if (n < 0 && got == 0) return FromErrno(errno, Access::kRead).On(f->drive);
     if (n <= 0) break;
     got += static_cast<size_t>(n);
   }
@@ -140,19 +152,19 @@ Outcome Dos::Write(Regs& regs) {
   OpenFile* f = handles_.Get(regs.bx);
   if (f == nullptr) return Outcome::Error(kErrInvalidHandle);
   if (f->access == kAccessRead) return Outcome::Error(kErrAccessDenied);
-  if (f->write_protected) return Outcome::Critical(kCritWriteProtected, true, f->drive);
+  if (f->write_protected) return Outcome::Critical(kCritWriteProtected, Access::kWrite, f->drive);
   if (regs.cx == 0) {
     // A write of no bytes sets the file's end at the current position.
     const off_t at = lseek(f->fd, 0, SEEK_CUR);
-    cache_.ForgetStatuses(f->dir);
-    if (at < 0 || ftruncate(f->fd, at) != 0) return FromErrno(errno, true).On(f->drive);
+    drives_.ForgetStatuses(f->drive, f->dir);
+    if (at < 0 || ftruncate(f->fd, at) != 0) return FromErrno(errno, Access::kWrite).On(f->drive);
     regs.ax = 0;
     return Outcome::Ok();
   }
   const size_t want = regs.cx;
   buffer_.resize(want);
   memory_.Read(Memory::Linear(regs.ds, regs.dx), buffer_.data(), want);
-  cache_.ForgetStatuses(f->dir);
+  drives_.ForgetStatuses(f->drive, f->dir);
   size_t put = 0;
   while (put < want) {
     const ssize_t n = ::write(f->fd, buffer_.data() + put, want - put);
@@ -160,7 +172,7 @@ Outcome Dos::Write(Regs& regs) {
     if (n < 0) {
       // A full disk is a short write, as DOS reports it: fewer bytes, no error.
       if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) break;
-      if (put == 0) return FromErrno(errno, true).On(f->drive);
+      if (put == 0) return FromErrno(errno, Access::kWrite).On(f->drive);
       break;
     }
     put += static_cast<size_t>(n);
@@ -191,7 +203,7 @@ Outcome Dos::FileTime(Regs& regs) {
   if (f == nullptr) return Outcome::Error(kErrInvalidHandle);
   if (regs.al() == 0) {
     struct stat st {};
-    if (fstat(f->fd, &st) != 0) return FromErrno(errno, false).On(f->drive);
+    if (fstat(f->fd, &st) != 0) return FromErrno(errno, Access::kRead).On(f->drive);
     uint16_t time = 0, date = 0;
     ToDosTime(st.st_mtim.tv_sec, time, date);
     regs.cx = time;
@@ -199,10 +211,10 @@ Outcome Dos::FileTime(Regs& regs) {
     return Outcome::Ok();
   }
   if (regs.al() != 1) return Outcome::Error(kErrInvalidFunction);
-  if (f->write_protected) return Outcome::Critical(kCritWriteProtected, true, f->drive);
-  cache_.ForgetStatuses(f->dir);
+  if (f->write_protected) return Outcome::Critical(kCritWriteProtected, Access::kWrite, f->drive);
+  drives_.ForgetStatuses(f->drive, f->dir);
   timespec times[2] = {{0, UTIME_OMIT}, {FromDosTime(regs.cx, regs.dx), 0}};
-  if (futimens(f->fd, times) != 0) return FromErrno(errno, true).On(f->drive);
+  if (futimens(f->fd, times) != 0) return FromErrno(errno, Access::kWrite).On(f->drive);
   return Outcome::Ok();
 }
 

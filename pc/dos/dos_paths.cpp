@@ -2,52 +2,35 @@
 // current directory, 60h canonical name. Rename never replaces an existing entry:
 // the target name is looked up the way DOS sees it (so a host name that differs
 // only in case counts as existing), and the host rename itself refuses to replace.
-#include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 
+#include "pc/dos/beneath.h"
 #include "pc/dos/dos.h"
 
 namespace pc {
 
 using namespace dos;
 
-namespace {
-
-// Renames without ever replacing `to`; 0 or an errno.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-#ifdef RENAME_NOREPLACE
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-#endif
-  struct stat st {};
-  if (lstat(to.c_str(), &st) == 0) return EEXIST;
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-}  // namespace
-
 Outcome Dos::Delete(Regs& regs) {
   const std::string name = ReadPath(regs.ds, regs.dx);
   Resolved r;
-  Outcome o = drives_.Resolve(name, false, kErrFileNotFound, true, r);
+  Outcome o = drives_.Resolve(name, {.bad_name_error = kErrFileNotFound, .access = Access::kWrite}, r);
   if (!o.ok()) return o;
   if (!r.has_name) return Outcome::Error(kErrPathNotFound);
   if (!r.entry.has_value() || r.kind == EntryKind::kOther) return Outcome::Error(kErrFileNotFound);
   if (r.kind == EntryKind::kDirectory) return Outcome::Error(kErrAccessDenied);
   struct stat st {};
-  if (stat(r.target.c_str(), &st) != 0) return FromErrno(errno, false).On(r.drive);
+  if (const int error = r.files->Status(r.target, st); error != 0) return FromErrno(error, Access::kRead).On(r.drive);
   // A read-only file, or one that a handle holds, is not deleted.
   if ((st.st_mode & S_IWUSR) == 0 || handles_.IsOpen(st.st_dev, st.st_ino)) return Outcome::Error(kErrAccessDenied);
-  if (r.info->read_only) return Outcome::Critical(kCritWriteProtected, true, r.drive);
-  const std::string path = r.dir + "/" + r.entry->host;  // the name itself, never a link's target
-  if (::unlink(path.c_str()) != 0) return FromErrno(errno, true).On(r.drive);
-  cache_.Invalidate(r.dir);
+  if (r.info->read_only) return Outcome::Critical(kCritWriteProtected, Access::kWrite, r.drive);
+  // The name itself goes, never a link's target.
+  if (const int error = r.files->Remove(JoinPath(r.dir, r.entry->host)); error != 0)
+    return FromErrno(error, Access::kWrite).On(r.drive);
+  drives_.Invalidate(r.drive, r.dir);
   return Outcome::Ok();
 }
 
@@ -55,22 +38,20 @@ Outcome Dos::Rename(Regs& regs) {
   const std::string old_name = ReadPath(regs.ds, regs.dx);
   const std::string new_name = ReadPath(regs.es, regs.di);
   Resolved from, to;
-  Outcome o = drives_.Resolve(old_name, false, kErrFileNotFound, true, from);
+  Outcome o = drives_.Resolve(old_name, {.bad_name_error = kErrFileNotFound, .access = Access::kWrite}, from);
   if (!o.ok()) return o;
   if (!from.has_name) return Outcome::Error(kErrPathNotFound);
   if (!from.entry.has_value() || from.kind == EntryKind::kOther) return Outcome::Error(kErrFileNotFound);
-  o = drives_.Resolve(new_name, false, kErrPathNotFound, true, to);
+  o = drives_.Resolve(new_name, {.access = Access::kWrite}, to);
   if (!o.ok()) return o;
   if (!to.has_name) return Outcome::Error(kErrPathNotFound);
   if (to.drive != from.drive) return Outcome::Error(kErrNotSameDevice);
   if (to.entry.has_value()) return Outcome::Error(kErrAccessDenied);
-  if (from.info->read_only) return Outcome::Critical(kCritWriteProtected, true, from.drive);
-  const std::string source = from.dir + "/" + from.entry->host;
-  const std::string target = to.dir + "/" + FcbToName(to.name);
-  const int error = RenameNoReplace(source, target);
-  cache_.Invalidate(from.dir);
-  cache_.Invalidate(to.dir);
-  if (error != 0) return FromErrno(error, true).On(from.drive);
+  if (from.info->read_only) return Outcome::Critical(kCritWriteProtected, Access::kWrite, from.drive);
+  const int error = from.files->Rename(JoinPath(from.dir, from.entry->host), JoinPath(to.dir, FcbToName(to.name)));
+  drives_.Invalidate(from.drive, from.dir);
+  drives_.Invalidate(to.drive, to.dir);
+  if (error != 0) return FromErrno(error, Access::kWrite).On(from.drive);
   return Outcome::Ok();
 }
 
@@ -79,16 +60,16 @@ void Dos::DiskFree(Regs& regs) {
   // per sector, DX total clusters. Clusters are 64 sectors of 512 bytes and each
   // count stops at 65535, so free bytes stay below 2^31.
   const int drive = regs.dl() == 0 ? drives_.current() : regs.dl() - 1;
-  const dos::Drive* d = drives_.Get(drive);
+  const dos::Letter* d = drives_.Get(drive);
   if (d == nullptr) {
     regs.ax = 0xFFFF;
     return;
   }
   uint16_t free_clusters = 0, total_clusters = 0;
   const bool ok = Settle(regs, [&] {
-    if (d->empty) return Outcome::Critical(kCritNotReady, false, drive);
     struct statvfs vfs {};
-    if (d->root.empty() || statvfs(d->root.c_str(), &vfs) != 0) return Outcome::Critical(kCritNotReady, false, drive);
+    if (d->files == nullptr || d->files->FreeSpace(vfs) != 0)
+      return Outcome::Critical(kCritNotReady, Access::kRead, drive);
     constexpr uint64_t kCluster = 512 * 64;
     const uint64_t unit = vfs.f_frsize != 0 ? vfs.f_frsize : vfs.f_bsize;
     free_clusters = static_cast<uint16_t>(std::min<uint64_t>(uint64_t(vfs.f_bavail) * unit / kCluster, 65535));
@@ -109,16 +90,14 @@ void Dos::CurrentDirectory(Regs& regs) {
   // 47h: DL the drive (0 default), DS:SI a 64-byte buffer for the path without drive
   // and leading backslash. Every drive's current directory is its root.
   const int drive = regs.dl() == 0 ? drives_.current() : regs.dl() - 1;
-  const dos::Drive* d = drives_.Get(drive);
+  const dos::Letter* d = drives_.Get(drive);
   if (d == nullptr) {
     regs.Fail(kErrInvalidDrive);
     return;
   }
   const bool ok = Settle(regs, [&] {
-    struct stat st {};
     // An empty diskette drive, or a directory that went away, is not ready.
-    if (d->empty || d->root.empty() || stat(d->root.c_str(), &st) != 0)
-      return Outcome::Critical(kCritNotReady, false, drive);
+    if (d->files == nullptr || !d->files->Present()) return Outcome::Critical(kCritNotReady, Access::kRead, drive);
     return Outcome::Ok();
   });
   if (!ok) return;
@@ -140,12 +119,12 @@ void Dos::CanonicalName(Regs& regs) {
   std::string result;
   Settle(regs, [&] {
     Resolved r;
-    const Outcome o = drives_.Resolve(text, true, kErrPathNotFound, false, r);
+    const Outcome o = drives_.Resolve(text, {.pattern = true}, r);
     if (!o.ok()) return o;
-    if (r.entry.has_value() && r.kind != EntryKind::kOther && r.target != r.dir + "/" + r.entry->host) {
-      result = drives_.DosPathOf(r.target);  // a link: where it leads
+    if (r.entry.has_value() && r.kind != EntryKind::kOther && r.target != JoinPath(r.dir, r.entry->host)) {
+      result = drives_.DosPathOf(r.drive, r.target);  // a link: where it leads
     } else {
-      result = drives_.DosPathOf(r.dir);
+      result = drives_.DosPathOf(r.drive, r.dir);
       // No DOS path for the directory (one on the way cannot be listed): no name.
       if (result.empty()) return Outcome::Error(kErrPathNotFound);
       if (r.has_name) {

@@ -1,11 +1,9 @@
 #include "pc/dos/drives.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <system_error>
+
+#include "pc/dos/beneath.h"
+#include "pc/dos/host_drive.h"
 
 namespace pc {
 
@@ -51,59 +49,36 @@ bool Inside(const std::string& root, const std::string& path) {
          (path.size() == root.size() || path[root.size()] == '/');
 }
 
-namespace {
-
-std::string Canonical(const std::string& path) {
-  char buffer[PATH_MAX];
-  return realpath(path.c_str(), buffer) != nullptr ? std::string(buffer) : std::string();
-}
-
-EntryKind KindOfTarget(const std::string& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return EntryKind::kOther;
-  if (S_ISREG(st.st_mode)) return EntryKind::kFile;
-  if (S_ISDIR(st.st_mode)) return EntryKind::kDirectory;
-  return EntryKind::kOther;
-}
-
-std::string Join(const std::string& dir, const std::string& name) {
-  return dir == "/" ? "/" + name : dir + "/" + name;
-}
-
-}  // namespace
-
-Drives::Drives(const DosConfig& config, DirectoryCache& cache) : cache_(cache) {
+Drives::Drives(const DosConfig& config) {
   for (const DriveMapping& m : config.drives) {
     if (m.letter < 'A' || m.letter > 'Z') continue;
-    Drive& d = drives_[m.letter - 'A'];
+    Letter& d = letters_[m.letter - 'A'];
     d.mapped = true;
     d.floppy = m.floppy;
     d.read_only = m.read_only;
     d.empty = m.floppy && m.directory.empty();
     if (!d.empty) {
-      std::error_code ec;
-      d.root = Canonical(std::filesystem::absolute(m.directory, ec).string());
+      auto files = std::make_unique<HostDrive>(m.directory);
+      if (files->opened()) d.files = std::move(files);
     }
   }
   const char start = StartDriveLetter(config);
   current_ = start != 0 ? start - 'A' : 2;
 }
 
-const Drive* Drives::Get(int drive) const {
-  if (drive < 0 || drive >= 26 || !drives_[drive].mapped) return nullptr;
-  return &drives_[drive];
+const Letter* Drives::Get(int drive) const {
+  if (drive < 0 || drive >= 26 || !letters_[drive].mapped) return nullptr;
+  return &letters_[drive];
 }
 
-bool Drives::FollowLink(const Drive& drive, const std::string& path, std::string& real, EntryKind& kind) const {
-  real = Canonical(path);
-  if (real.empty() || !Inside(drive.root, real)) return false;
-  kind = KindOfTarget(real);
-  return kind != EntryKind::kOther;
+Drive* Drives::Files(int drive) const {
+  const Letter* l = Get(drive);
+  return l != nullptr ? l->files.get() : nullptr;
 }
 
-Outcome Drives::Resolve(const std::string& text, bool pattern, uint16_t bad_name_error, bool writing,
-                        Resolved& out) {
+Outcome Drives::Resolve(const std::string& text, const ResolveOptions& options, Resolved& out) {
   out = Resolved{};
+  if (text.size() > kMaxPathText) return Outcome::Error(kErrPathNotFound);
   std::string_view rest = text;
   out.drive = current_;
   if (rest.size() >= 2 && rest[1] == ':') {
@@ -114,8 +89,9 @@ Outcome Drives::Resolve(const std::string& text, bool pattern, uint16_t bad_name
   }
   out.info = Get(out.drive);
   if (out.info == nullptr) return Outcome::Error(kErrPathNotFound);
-  if (out.info->empty) return Outcome::Critical(kCritNotReady, writing, out.drive);
-  if (out.info->root.empty()) return Outcome::Error(kErrPathNotFound);
+  if (out.info->empty) return Outcome::Critical(kCritNotReady, options.access, out.drive);
+  out.files = out.info->files.get();
+  if (out.files == nullptr) return Outcome::Error(kErrPathNotFound);
 
   // The components, with "." and ".." taken as DOS takes them: by name, never
   // climbing above the root.
@@ -131,7 +107,7 @@ Outcome Drives::Resolve(const std::string& text, bool pattern, uint16_t bad_name
       if (last) break;  // a trailing separator: the path names a directory
       return Outcome::Error(kErrPathNotFound);
     }
-    if (last && pattern && (part == "." || part == "..")) {
+    if (last && options.pattern && (part == "." || part == "..")) {
       out.name = NameToFcb(part);
       out.has_name = true;
       break;
@@ -145,8 +121,8 @@ Outcome Drives::Resolve(const std::string& text, bool pattern, uint16_t bad_name
       if (last) break;
       continue;
     }
-    const auto fcb = ParseComponent(part, last && pattern);
-    if (!fcb) return Outcome::Error(last ? bad_name_error : uint16_t{kErrPathNotFound});
+    const auto fcb = ParseComponent(part, last && options.pattern);
+    if (!fcb) return Outcome::Error(last ? options.bad_name_error : uint16_t{kErrPathNotFound});
     if (last) {
       out.name = *fcb;
       out.has_name = true;
@@ -155,41 +131,42 @@ Outcome Drives::Resolve(const std::string& text, bool pattern, uint16_t bad_name
     dirs.push_back(*fcb);
   }
 
-  std::string host = out.info->root;
+  Drive& files = *out.files;
+  std::string dir;
   int error = 0;
   for (const Fcb11& d : dirs) {
-    Directory* listing = cache_.Get(host, error);
-    if (listing == nullptr) return FromErrno(error, writing, true).On(out.drive);
+    Directory* listing = files.Listing(dir, error);
+    if (listing == nullptr) return FromErrno(error, options.access, Missing::kPath).On(out.drive);
     const DirEntry* e = listing->FindDos(FcbToName(d));
     if (e == nullptr) return Outcome::Error(kErrPathNotFound);
     if (e->kind == EntryKind::kDirectory) {
-      host = Join(host, e->host);
+      dir = JoinPath(dir, e->host);
     } else if (e->kind == EntryKind::kLink) {
       std::string real;
       EntryKind kind{};
-      if (!FollowLink(*out.info, Join(host, e->host), real, kind) || kind != EntryKind::kDirectory)
+      if (!files.FollowLink(JoinPath(dir, e->host), real, kind) || kind != EntryKind::kDirectory)
         return Outcome::Error(kErrPathNotFound);
-      host = real;
+      dir = real;
     } else {
       return Outcome::Error(kErrPathNotFound);  // a path through a file
     }
   }
-  out.listing = cache_.Get(host, error);
-  if (out.listing == nullptr) return FromErrno(error, writing, true).On(out.drive);
-  out.dir = host;
-  out.at_root = host == out.info->root;
+  out.listing = files.Listing(dir, error);
+  if (out.listing == nullptr) return FromErrno(error, options.access, Missing::kPath).On(out.drive);
+  out.dir = dir;
+  out.at_root = dir.empty();
   if (!out.has_name || HasWildcards(out.name) || out.name[0] == '.') return Outcome::Ok();
 
   const DirEntry* found = out.listing->FindDos(FcbToName(out.name));
   if (found == nullptr) return Outcome::Ok();
   out.entry = *found;
-  out.target = Join(host, out.entry->host);
+  out.target = JoinPath(dir, out.entry->host);
   out.kind = out.entry->kind;
   if (out.kind == EntryKind::kLink) {
     std::string real;
     EntryKind kind{};
     out.kind = EntryKind::kOther;
-    if (FollowLink(*out.info, out.target, real, kind)) {
+    if (files.FollowLink(out.target, real, kind)) {
       out.target = real;
       out.kind = kind;
     }
@@ -197,13 +174,18 @@ Outcome Drives::Resolve(const std::string& text, bool pattern, uint16_t bad_name
   return Outcome::Ok();
 }
 
-std::string Drives::DosPathOf(const std::string& host_path) {
+std::string Drives::DosPathOf(int drive, const std::string& path) {
+  const Drive* own = Files(drive);
+  if (own == nullptr) return {};
+  const std::string& own_root = own->HostRoot();
+  const std::string host = path.empty() ? own_root : own_root == "/" ? "/" + path : own_root + "/" + path;
   for (int i = 0; i < 26; ++i) {
-    const Drive& d = drives_[i];
-    if (!d.mapped || d.root.empty() || !Inside(d.root, host_path)) continue;
+    Drive* files = Files(i);
+    if (files == nullptr || !Inside(files->HostRoot(), host)) continue;
+    const std::string& root = files->HostRoot();
     std::string dos = std::string(1, static_cast<char>('A' + i)) + ":\\";
-    std::string host = d.root;
-    std::string_view rest = std::string_view(host_path).substr(d.root == "/" ? 1 : d.root.size());
+    std::string dir;
+    std::string_view rest = std::string_view(host).substr(root == "/" ? 1 : root.size());
     bool first = true;
     while (!rest.empty()) {
       if (rest[0] == '/') rest.remove_prefix(1);
@@ -212,17 +194,40 @@ std::string Drives::DosPathOf(const std::string& host_path) {
       rest = cut == std::string_view::npos ? std::string_view{} : rest.substr(cut);
       if (part.empty()) continue;
       int error = 0;
-      Directory* listing = cache_.Get(host, error);
+      Directory* listing = files->Listing(dir, error);
       const DirEntry* e = listing != nullptr ? listing->FindHost(part) : nullptr;
       if (e == nullptr) return {};
       if (!first) dos += "\\";
       dos += e->dos;
       first = false;
-      host = Join(host, part);
+      dir = JoinPath(dir, part);
     }
     return dos;
   }
   return {};
+}
+
+template <typename Each>
+void Drives::ForEachHolder(int drive, const std::string& dir, Each each) {
+  Drive* own = Files(drive);
+  if (own == nullptr) return;
+  const std::string& own_root = own->HostRoot();
+  const std::string host = dir.empty() ? own_root : own_root == "/" ? "/" + dir : own_root + "/" + dir;
+  for (int i = 0; i < 26; ++i) {
+    Drive* files = Files(i);
+    if (files == nullptr || !Inside(files->HostRoot(), host)) continue;
+    const std::string& root = files->HostRoot();
+    const size_t skip = root == "/" ? 1 : root.size() + 1;
+    each(*files, host.size() > root.size() ? host.substr(skip) : std::string());
+  }
+}
+
+void Drives::Invalidate(int drive, const std::string& dir) {
+  ForEachHolder(drive, dir, [](Drive& files, const std::string& path) { files.Invalidate(path); });
+}
+
+void Drives::ForgetStatuses(int drive, const std::string& dir) {
+  ForEachHolder(drive, dir, [](Drive& files, const std::string& path) { files.ForgetStatuses(path); });
 }
 
 }  // namespace dos

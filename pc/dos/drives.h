@@ -1,72 +1,94 @@
 #pragma once
-// Drive letters on host directories, and the walk from a DOS path to a host entry.
-// Every path stays inside its drive: ".." at a root stays at the root, a symbolic
-// link is followed only when its target lies inside the same drive's directory, and
-// the host paths built here always start at the drive's canonical root.
+// The drive letters, and the walk from a DOS path to an entry of a drive. Every path
+// stays inside its drive: ".." at a root stays at the root, and the drive itself
+// (drive.h) follows a link only while it stays inside and opens nothing outside.
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "pc/dos/config.h"
 #include "pc/dos/directory.h"
+#include "pc/dos/drive.h"
 #include "pc/dos/outcome.h"
 
 namespace pc::dos {
 
-struct Drive {
+// The longest path text DOS takes (a 128-byte buffer with its NUL); a longer one is
+// "path not found".
+inline constexpr size_t kMaxPathText = 127;
+
+// What stands behind one letter.
+struct Letter {
   bool mapped = false;
   bool floppy = false;
   bool read_only = false;
-  bool empty = false;  // a diskette drive with no diskette
-  std::string root;    // canonical host path of the drive's directory
+  bool empty = false;              // a diskette drive with no diskette
+  std::unique_ptr<Drive> files;    // nullptr when empty or its directory is not there
 };
 
-// Where a DOS path leads.
+// Where a DOS path leads. Paths are drive-relative (see beneath.h).
 struct Resolved {
-  int drive = 0;               // 0 = A
-  const Drive* info = nullptr;
-  std::string dir;             // canonical host path of the directory holding the name
-  Directory* listing = nullptr;  // that directory's view
-  bool at_root = false;        // the directory is the drive's root
-  bool has_name = false;       // false: the path names the directory itself
-  Fcb11 name{};                // the last component
-  std::optional<DirEntry> entry;  // a copy of the entry the name shows: later reads of the
-                                 // directory may replace the view it came from
-  std::string target;          // its host path, links followed
+  int drive = 0;                   // 0 = A
+  const Letter* info = nullptr;
+  Drive* files = nullptr;          // the drive's files
+  std::string dir;                 // the directory holding the name
+  Directory* listing = nullptr;    // that directory's view
+  bool at_root = false;            // the directory is the drive's root
+  bool has_name = false;           // false: the path names the directory itself
+  Fcb11 name{};                    // the last component
+  std::optional<DirEntry> entry;   // a copy of the entry the name shows: later reads of the
+                                   // directory may replace the view it came from
+  std::string target;              // its path, links followed
   EntryKind kind = EntryKind::kOther;  // of the target; kOther also for a link leading out
+};
+
+// How a path is walked.
+struct ResolveOptions {
+  // The last component is a search pattern: it may hold wildcards, or be "." or "..".
+  bool pattern = false;
+  // The error for a last component that DOS refuses: 2 when looking a name up, 3
+  // when making one.
+  uint16_t bad_name_error = kErrPathNotFound;
+  // What the call will do, for the critical error of an empty diskette drive.
+  Access access = Access::kRead;
 };
 
 class Drives {
  public:
-  Drives(const DosConfig& config, DirectoryCache& cache);
+  explicit Drives(const DosConfig& config);
 
-  const Drive* Get(int drive) const;  // 0 = A; nullptr when not mapped
+  const Letter* Get(int drive) const;  // 0 = A; nullptr when not mapped
+  // The files of a mapped drive that holds a directory, else nullptr.
+  Drive* Files(int drive) const;
   int current() const { return current_; }
   void set_current(int drive) { current_ = drive; }
 
-  // Walks `text` (an optional "L:", then components split by '\' or '/'). With
-  // `pattern`, the last component may hold wildcards (or be "." or ".."). A last
-  // component that DOS refuses gives `bad_name_error`. `writing` marks the critical
-  // error of an empty diskette drive as one of a write.
-  Outcome Resolve(const std::string& text, bool pattern, uint16_t bad_name_error, bool writing, Resolved& out);
+  // Walks `text` (an optional "L:", then components split by '\' or '/'), of at
+  // most kMaxPathText characters.
+  Outcome Resolve(const std::string& text, const ResolveOptions& options, Resolved& out);
 
-  // The DOS path (drive letter of the lowest drive whose directory holds it, DOS
-  // names) of a canonical host path; "" when no drive holds it.
-  std::string DosPathOf(const std::string& host_path);
+  // The DOS path ("L:\DIR\NAME.EXT": the lowest drive letter whose directory holds
+  // it, DOS names) of `path` on `drive`; "" when it has none.
+  std::string DosPathOf(int drive, const std::string& path);
 
-  // Follows the link at `path`: true with its canonical target and kind when the
-  // target exists inside `drive`.
-  bool FollowLink(const Drive& drive, const std::string& path, std::string& real, EntryKind& kind) const;
-
-  DirectoryCache& cache() { return cache_; }
+  // The next listing of `dir` on `drive` reads the host again; so does that of the
+  // same host directory on every other drive that holds it.
+  void Invalidate(int drive, const std::string& dir);
+  // A write in `dir` on `drive` makes the statuses read there stale, on every drive.
+  void ForgetStatuses(int drive, const std::string& dir);
 
  private:
-  std::array<Drive, 26> drives_{};
+  // Every (drive, drive-relative path) that names the host directory `dir` on `drive`.
+  template <typename Each>
+  void ForEachHolder(int drive, const std::string& dir, Each each);
+
+  std::array<Letter, 26> letters_{};
   int current_ = 2;
-  DirectoryCache& cache_;
 };
 
+// True when the host path `path` is `root` or lies below it.
 bool Inside(const std::string& root, const std::string& path);
 
 }  // namespace pc::dos

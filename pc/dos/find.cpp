@@ -5,65 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <thread>
-#include <vector>
+
+#include "pc/dos/beneath.h"
 
 namespace pc::dos {
 namespace {
 
 constexpr uint8_t kAttrReadOnly = 0x01, kAttrHidden = 0x02, kAttrVolume = 0x08, kAttrDirectory = 0x10,
                   kAttrArchive = 0x20;
-
-// How long a status read by one search serves the next: long enough for a count
-// and the list that follows it at once (a fraction of that for 20,000 files), short
-// enough that a file another program rewrites in place shows its new size and time
-// at the next look the user makes.
-constexpr int64_t kStatusLife_ns = 250'000'000;
-
-int64_t MonotonicNow_ns() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
-}
-
-// Reading every file's status is most of what the first listing of a large directory
-// costs, one host call per file. For many such files a few threads read the statuses
-// at once before the search walks the entries in order; each thread writes only the
-// entries of its own share, and the walk then finds them fresh.
-void PrefetchStatuses(const Directory& listing, const Fcb11& pattern, int dir_fd) {
-  constexpr size_t kWorthIt = 2048;
-  const auto& entries = listing.entries();
-  if (dir_fd < 0 || entries.size() < kWorthIt) return;
-  const unsigned threads = std::min(std::thread::hardware_concurrency(), 4u);
-  if (threads < 2) return;
-  const int64_t now_ns = MonotonicNow_ns();
-  const uint64_t epoch = listing.status_epoch();
-  std::vector<const DirEntry*> todo;
-  for (const DirEntry& e : entries) {
-    const bool plain = e.kind == EntryKind::kFile || e.kind == EntryKind::kDirectory;
-    const bool fresh = e.status.epoch == epoch && now_ns - e.status.taken_ns < kStatusLife_ns;
-    if (plain && !fresh && FcbMatch(pattern, e.fcb)) todo.push_back(&e);
-  }
-  if (todo.size() < kWorthIt) return;
-  std::vector<std::thread> pool;
-  const size_t share = (todo.size() + threads - 1) / threads;
-  for (size_t from = 0; from < todo.size(); from += share) {
-    const size_t to = std::min(todo.size(), from + share);
-    pool.emplace_back([&todo, from, to, dir_fd, epoch, now_ns] {
-      for (size_t i = from; i < to; ++i) {
-        struct stat st {};
-        if (fstatat(dir_fd, todo[i]->host.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-          todo[i]->status = EntryStatus{epoch, now_ns, st};
-      }
-    });
-  }
-  for (std::thread& t : pool) t.join();
-}
-
-std::string Parent(const std::string& dir) {
-  const size_t cut = dir.rfind('/');
-  return cut == 0 || cut == std::string::npos ? std::string("/") : dir.substr(0, cut);
-}
 
 }  // namespace
 
@@ -76,9 +25,9 @@ void Finder::End(Search& s) {
   s.fd = -1;
 }
 
-Outcome Finder::First(const std::string& spec, uint8_t attribute, uint32_t dta) {
+Outcome Finder::First(const std::string& pattern, uint8_t attribute, uint32_t dta) {
   Resolved r;
-  const Outcome o = drives_.Resolve(spec, true, kErrFileNotFound, false, r);
+  const Outcome o = drives_.Resolve(pattern, {.pattern = true, .bad_name_error = kErrFileNotFound}, r);
   if (!o.ok()) return o;
   if (!r.has_name) return Outcome::Error(kErrPathNotFound);
 
@@ -95,7 +44,7 @@ Outcome Finder::First(const std::string& spec, uint8_t attribute, uint32_t dta) 
   s.attribute = attribute;
   s.generation = r.listing->generation();
   s.position = r.at_root ? 2 : 0;
-  s.fd = ::open(r.dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  s.fd = r.files->OpenDirectory(r.dir);
 
   memory_.Fill(dta, 0, 21);
   memory_.Write8(dta, static_cast<uint8_t>(r.drive + 1));
@@ -103,7 +52,7 @@ Outcome Finder::First(const std::string& spec, uint8_t attribute, uint32_t dta) 
   memory_.Write8(dta + 0x0C, attribute);
   memory_.Write32(dta + 0x0D, serial);
   if (attribute == kAttrVolume) return Outcome::Error(kErrNoMoreFiles);
-  PrefetchStatuses(*r.listing, s.pattern, s.fd);
+  r.files->ReadStatuses(*r.listing, s.fd, s.pattern);
   return Continue(s, dta);
 }
 
@@ -115,11 +64,11 @@ Outcome Finder::Next(uint32_t dta) {
 }
 
 Outcome Finder::Continue(Search& s, uint32_t dta) {
-  const Drive* drive = drives_.Get(s.drive);
+  Drive* drive = drives_.Files(s.drive);
   // The directory was read afresh by find first; find next goes on with that view
   // (or a newer one that a lookup made), so a listing costs one read of the host
   // directory, not one per entry.
-  Directory* listing = drive != nullptr ? drives_.cache().Peek(s.dir) : nullptr;
+  Directory* listing = drive != nullptr ? drive->Peek(s.dir) : nullptr;
   if (listing == nullptr) {
     End(s);
     return Outcome::Error(kErrNoMoreFiles);
@@ -139,9 +88,9 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
     if (at < 2) {
       const std::string name = at == 0 ? "." : "..";
       if (!FcbMatch(s.pattern, NameToFcb(name)) || !wanted(kAttrDirectory)) continue;
-      const std::string parent = Parent(s.dir);
-      const std::string& whose = (at == 1 && Inside(drive->root, parent)) ? parent : s.dir;
-      if (stat(whose.c_str(), &st) != 0) continue;
+      // Outside a root, so ".." is the parent inside the drive.
+      const int got = at == 0 && s.fd >= 0 ? fstat(s.fd, &st) : drive->Status(at == 0 ? s.dir : ParentPath(s.dir), st);
+      if (got != 0) continue;
       Fill(dta, kAttrDirectory, st, name);
       return Outcome::Ok();
     }
@@ -151,8 +100,7 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
     bool linked = false;
     if (kind == EntryKind::kLink) {
       // A link that leads out of the drive, or nowhere, is not listed.
-      path = s.dir == "/" ? "/" + e.host : s.dir + "/" + e.host;
-      if (!drives_.FollowLink(*drive, path, path, kind)) continue;
+      if (!drive->FollowLink(JoinPath(s.dir, e.host), path, kind)) continue;
       linked = true;
     }
     if (kind == EntryKind::kOther) continue;
@@ -161,16 +109,11 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
     if (!wanted(attribute)) continue;
     int got = 0;
     if (linked) {
-      got = stat(path.c_str(), &st);
-    } else if (e.status.epoch == listing->status_epoch() && now_ns - e.status.taken_ns < kStatusLife_ns) {
+      got = drive->Status(path, st);
+    } else if (StatusFresh(e, *listing, now_ns)) {
       st = e.status.st;
     } else {
-      if (s.fd >= 0) {
-        got = fstatat(s.fd, e.host.c_str(), &st, AT_SYMLINK_NOFOLLOW);
-      } else {
-        path = s.dir == "/" ? "/" + e.host : s.dir + "/" + e.host;
-        got = lstat(path.c_str(), &st);
-      }
+      got = s.fd >= 0 ? fstatat(s.fd, e.host.c_str(), &st, AT_SYMLINK_NOFOLLOW) : drive->Status(JoinPath(s.dir, e.host), st);
       if (got == 0) e.status = EntryStatus{listing->status_epoch(), now_ns, st};
     }
     if (got != 0 || S_ISLNK(st.st_mode)) continue;  // gone or changed since the directory was read

@@ -36,14 +36,14 @@ class Finder {
   Finder(const Finder&) = delete;
   Finder& operator=(const Finder&) = delete;
 
-  Outcome First(const std::string& spec, uint8_t attribute, uint32_t dta);
+  Outcome First(const std::string& pattern, uint8_t attribute, uint32_t dta);
   Outcome Next(uint32_t dta);
 
  private:
   struct Search {
     uint32_t serial = 0;  // 0: a free slot
     int drive = 0;
-    std::string dir;
+    std::string dir;  // drive-relative
     bool at_root = false;
     Fcb11 pattern{};
     uint8_t attribute = 0;

@@ -29,7 +29,7 @@ struct OpenFile {
   ino_t ino = 0;
   int drive = 0;            // 0 = A, for critical errors
   bool write_protected = false;  // on a --read-only drive
-  std::string dir;          // the host directory holding it, whose view a write may change
+  std::string dir;          // the directory holding it (drive-relative), whose view a write may change
 };
 
 class Handles {

@@ -4,10 +4,10 @@
 
 namespace pc::dos {
 
-Outcome FromErrno(int error, bool writing, bool path_part) {
+Outcome FromErrno(int error, Access access, Missing missing) {
   switch (error) {
     case ENOENT:
-      return Outcome::Error(path_part ? kErrPathNotFound : kErrFileNotFound);
+      return Outcome::Error(missing == Missing::kPath ? kErrPathNotFound : kErrFileNotFound);
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
@@ -16,9 +16,9 @@ Outcome FromErrno(int error, bool writing, bool path_part) {
     case ENFILE:
       return Outcome::Error(kErrTooManyOpenFiles);
     case EROFS:
-      return Outcome::Critical(kCritWriteProtected, true);
+      return Outcome::Critical(kCritWriteProtected, Access::kWrite);
     case EIO:
-      return Outcome::Critical(kCritGeneralFailure, writing);
+      return Outcome::Critical(kCritGeneralFailure, access);
     default:
       // EACCES, EPERM, EEXIST, EISDIR, ENOSPC on a create, EBUSY and the rest: DOS
       // has one answer for "the entry is there but this cannot be done".

@@ -30,6 +30,11 @@ enum : uint8_t {
   kCritGeneralFailure = 12,
 };
 
+// Whether a failed access read or wrote, as interrupt 24h is told.
+enum class Access : uint8_t { kRead, kWrite };
+// What a missing host entry was: the name itself (2) or a directory on the way (3).
+enum class Missing : uint8_t { kFile, kPath };
+
 struct Outcome {
   uint16_t error = 0;   // 0: success
   int critical = -1;    // a critical-error code, or -1
@@ -39,7 +44,9 @@ struct Outcome {
   bool ok() const { return error == 0 && critical < 0; }
   static Outcome Ok() { return {}; }
   static Outcome Error(uint16_t code) { return Outcome{code, -1, false, -1}; }
-  static Outcome Critical(int code, bool writing, int drive = -1) { return Outcome{0, code, writing, drive}; }
+  static Outcome Critical(int code, Access access, int drive = -1) {
+    return Outcome{0, code, access == Access::kWrite, drive};
+  }
   Outcome On(int on_drive) const {
     Outcome o = *this;
     o.drive = on_drive;
@@ -47,9 +54,8 @@ struct Outcome {
   }
 };
 
-// A host failure as DOS reports it. `path_part`: the failure concerns a directory on
-// the way (3 rather than 2 for a missing entry). EIO and EROFS become critical errors.
-Outcome FromErrno(int error, bool writing, bool path_part = false);
+// A host failure as DOS reports it. EIO and EROFS become critical errors.
+Outcome FromErrno(int error, Access access, Missing missing = Missing::kFile);
 
 // DOS packed time (hours << 11 | minutes << 5 | seconds / 2) and date ((year - 1980)
 // << 9 | month << 5 | day) of a host time, in local time, clamped to 1980-2107.

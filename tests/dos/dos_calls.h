@@ -1,8 +1,13 @@
 #pragma once
 // Drives a fresh virtual PC's DOS through interrupt 21h, as a program would: names
 // and buffers in the program's data segment, registers in, carry and AX out.
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -24,6 +29,22 @@ inline pc::DriveMapping Hd(char letter, const std::filesystem::path& dir, bool r
 
 inline pc::DriveMapping Floppy(char letter, const std::filesystem::path& dir = {}) {
   return pc::DriveMapping{letter, dir, true, false};
+}
+
+// Runs `body` on a thread without the capabilities that let root read any
+// directory, so that a directory's permission bits hold also when the tests run as
+// root. Capabilities are per thread: the rest of the test process keeps its own.
+template <typename Body>
+void WithoutOverridingPermissions(Body body) {
+  std::thread([&] {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (syscall(SYS_capget, &header, data) == 0) {
+      for (__user_cap_data_struct& d : data) d.effective = 0;
+      syscall(SYS_capset, &header, data);
+    }
+    body();
+  }).join();
 }
 
 struct Found {
@@ -129,12 +150,12 @@ class DosCalls {
 
   // Every entry that 4Eh/4Fh return, in order; `error` gets the code that ended
   // the search.
-  std::vector<Found> FindAll(const std::string& spec, uint16_t attribute, uint16_t* error = nullptr) {
+  std::vector<Found> FindAll(const std::string& pattern, uint16_t attribute, uint16_t* error = nullptr) {
     pc::Regs r;
     r.ax = 0x1A00;
     r.dx = kDta;
     Call(r);
-    r = WithName(0x4E00, spec, attribute);
+    r = WithName(0x4E00, pattern, attribute);
     std::vector<Found> found;
     while (!r.carry()) {
       found.push_back(Dta());
@@ -143,9 +164,9 @@ class DosCalls {
     if (error != nullptr) *error = r.ax;
     return found;
   }
-  std::vector<std::string> Names(const std::string& spec, uint16_t attribute) {
+  std::vector<std::string> Names(const std::string& pattern, uint16_t attribute) {
     std::vector<std::string> names;
-    for (const Found& f : FindAll(spec, attribute)) names.push_back(f.name);
+    for (const Found& f : FindAll(pattern, attribute)) names.push_back(f.name);
     return names;
   }
   Found Dta() {

@@ -33,7 +33,7 @@ void MakeEntries(const testing_support::TempDir& dir, const Names& entries) {
 }
 
 struct FindCase {
-  const char* spec;
+  const char* pattern;
   uint16_t attribute;
   Names entries;   // in the drive's root; "SUB/" is listed from a subdirectory
   Names expected;  // in find order
@@ -46,7 +46,7 @@ TEST_P(DosFind, SelectsByDosRules) {
   testing_support::TempDir dir;
   MakeEntries(dir, c.entries);
   DosCalls dos(Config({Hd('C', dir.path())}));
-  EXPECT_EQ(dos.Names(c.spec, c.attribute), c.expected) << c.spec << " attribute " << c.attribute;
+  EXPECT_EQ(dos.Names(c.pattern, c.attribute), c.expected) << c.pattern << " attribute " << c.attribute;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,14 +90,14 @@ TEST(DosFindErrors, PathsAndEndsOfSearches) {
   MakeEntries(dir, {"a.ico", "SUB/", "f.txt"});
   DosCalls dos(Config({Hd('C', dir.path())}));
   struct Case {
-    const char* spec;
+    const char* pattern;
     uint16_t error;
   } cases[] = {{"*.XYZ", 18}, {"NONE\\*.*", 3}, {"F.TXT\\*.*", 3}, {"Q:\\*.*", 3}, {"A:B*", 3},
                {"C:\\SUB\\", 3}, {"A;B.*", 2},  {"*.ICO", 18}};
   for (const Case& c : cases) {
     uint16_t error = 0;
-    dos.FindAll(c.spec, 0x10, &error);
-    EXPECT_EQ(error, c.error) << c.spec;
+    dos.FindAll(c.pattern, 0x10, &error);
+    EXPECT_EQ(error, c.error) << c.pattern;
   }
   // 4Fh without a search: no more files.
   testing_support::TempDir other;
@@ -212,6 +212,31 @@ TEST(DosFindLarge, EveryRecordCarriesItsOwnFilesStatus) {
     ++files;
   }
   EXPECT_EQ(files, kFiles);
+}
+
+}  // namespace
+
+namespace {
+
+// A directory that cannot be read (no permission) is still one a search can enter:
+// it lists "." and "..", so a user who went in can come out again; once it can be
+// read, its entries show.
+TEST(DosFindUnreadable, ADirectoryThatCannotBeReadStillListsDotAndDotDot) {
+  testing_support::TempDir dir;
+  dir.Write("LOCKED/X.ICO", "x");
+  dir.Write("LOCKED/DEEP/Y.ICO", "y");
+  DosCalls dos(Config({Hd('C', dir.path())}));
+  std::filesystem::permissions(dir.path() / "LOCKED", std::filesystem::perms::none);
+  Names names;
+  uint16_t error = 0;
+  dos_test::WithoutOverridingPermissions([&] {
+    names = dos.Names("LOCKED\\*.*", 0x10);
+    dos.FindAll("LOCKED\\*.ICO", 0x10, &error);
+  });
+  std::filesystem::permissions(dir.path() / "LOCKED", std::filesystem::perms::owner_all);
+  EXPECT_EQ(names, (Names{".", ".."}));
+  EXPECT_EQ(error, 18);
+  EXPECT_EQ(dos.Names("LOCKED\\*.*", 0x10), (Names{".", "..", "DEEP", "X.ICO"}));
 }
 
 }  // namespace

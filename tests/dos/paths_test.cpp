@@ -1,11 +1,6 @@
 // Delete, rename, canonical names and confinement inside each drive.
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +12,7 @@ namespace {
 using dos_test::Config;
 using dos_test::DosCalls;
 using dos_test::Hd;
+using dos_test::WithoutOverridingPermissions;
 namespace fs = std::filesystem;
 
 std::string Slurp(const fs::path& p) {
@@ -24,22 +20,6 @@ std::string Slurp(const fs::path& p) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-// Runs `body` on a thread without the capabilities that let root read any
-// directory, so that a directory's permission bits hold also when the tests run as
-// root. Capabilities are per thread: the rest of the test process keeps its own.
-template <typename Body>
-void WithoutOverridingPermissions(Body body) {
-  std::thread([&] {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2] = {};
-    if (syscall(SYS_capget, &header, data) == 0) {
-      for (__user_cap_data_struct& d : data) d.effective = 0;
-      syscall(SYS_capset, &header, data);
-    }
-    body();
-  }).join();
 }
 
 std::vector<std::string> HostNames(const fs::path& dir) {
@@ -103,6 +83,25 @@ TEST(DosRename, NeverOntoAnExistingNameAndNeverARefusedName) {
   EXPECT_FALSE(dos.Rename("N@W.ICO", "SUB\\MOVED.ICO").carry());
   EXPECT_EQ(Slurp(dir.path() / "SUB" / "MOVED.ICO"), "old");
   EXPECT_EQ(dos.Names("*.ICO", 0), (std::vector<std::string>{"TAKEN.ICO", "TWIN.ICO"}));
+}
+
+// A path longer than DOS takes is refused whole: cut at the limit it would name
+// another file ("VICTI" here), which must stay untouched.
+TEST(DosConfinement, APathTooLongIsRefusedNotCut) {
+  testing_support::TempDir dir;
+  dir.Write("VICTI", "victim");
+  DosCalls dos(Config({Hd('C', dir.path())}));
+  std::string path = "C:\\";
+  while (path.size() < 123) path += ".\\";
+  ASSERT_EQ(path.size(), 123u);
+  path += "VICTIMXY.ICO";
+  EXPECT_EQ(DosCalls::Err(dos.Delete(path)), 3);
+  EXPECT_EQ(DosCalls::Err(dos.Open(path, 0x40)), 3);
+  EXPECT_EQ(DosCalls::Err(dos.Create(path)), 3);
+  EXPECT_EQ(DosCalls::Err(dos.Rename(path, "OTHER.ICO")), 3);
+  EXPECT_EQ(dos.Canonical(path), "");
+  EXPECT_EQ(Slurp(dir.path() / "VICTI"), "victim");
+  EXPECT_EQ(HostNames(dir.path()), std::vector<std::string>{"VICTI"});
 }
 
 TEST(DosConfinement, DotDotAtARootStaysAtTheRoot) {

@@ -25,13 +25,13 @@ struct Tree : OneDrive {
 };
 
 struct ListCase {
-  const char* spec;
+  const char* pattern;
   int16_t attribute;
   std::vector<std::string> names;  // sorted; unchecked when count says otherwise
   int count;
 };
 
-void PrintTo(const ListCase& c, std::ostream* os) { *os << '"' << c.spec << "\" attribute " << c.attribute; }
+void PrintTo(const ListCase& c, std::ostream* os) { *os << '"' << c.pattern << "\" attribute " << c.attribute; }
 
 class Listing : public ::testing::TestWithParam<ListCase> {};
 
@@ -39,11 +39,11 @@ TEST_P(Listing, CountAndListAgree) {
   Tree t;
   const ListCase& c = GetParam();
   int16_t count = -1, err = -1;
-  t.tb.CountEntries(c.spec, c.attribute, count, err);
+  t.tb.CountEntries(c.pattern, c.attribute, count, err);
   EXPECT_EQ(err, 0);
   EXPECT_EQ(count, c.count);
   if (static_cast<int>(c.names.size()) == c.count) {
-    EXPECT_EQ(t.rig.Names(c.spec, c.attribute), c.names);
+    EXPECT_EQ(t.rig.Names(c.pattern, c.attribute), c.names);
   }
 }
 
@@ -91,14 +91,14 @@ TEST(Listing, RecordsCarryTheFindBufferFields) {
 TEST(Listing, NoMatchOrMissingPath) {
   Tree t;
   const struct {
-    const char* spec;
+    const char* pattern;
     std::vector<int16_t> errs;  // DOS may end an empty search with 18 (then 0) or 2
   } cases[] = {{"C:\\*.XYZ", {0, 2}}, {"C:\\NONE.ICO", {0, 2}}, {"C:\\NODIR\\*.ICO", {3}},
                {"C:\\A.ICO\\*.*", {3}}, {"Q:\\*.*", {3, 15}}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.pattern);
     int16_t count = 7, err = -1;
-    t.tb.CountEntries(c.spec, 0, count, err);
+    t.tb.CountEntries(c.pattern, 0, count, err);
     EXPECT_EQ(count, 0);
     EXPECT_THAT(c.errs, ::testing::Contains(err));
   }
@@ -157,12 +157,12 @@ TEST(Listing, TheCallersFindBufferComesBack) {
   in.dx = own->offset;
   bridge.CallInterruptX(number, in, out);
   const auto array = bridge.Allocate(16 * DirEntryRecord::kSize);
-  for (const char* spec : {"C:\\*.*", "C:\\NODIR\\*.*", "C:\\*.XYZ"}) {
-    SCOPED_TRACE(spec);
+  for (const char* pattern : {"C:\\*.*", "C:\\NODIR\\*.*", "C:\\*.XYZ"}) {
+    SCOPED_TRACE(pattern);
     int16_t count = 0, err = 0;
-    t.tb.CountEntries(spec, 16, count, err);
-    t.tb.ListEntries(spec, 16, *array, 16, err);
-    t.tb.ListEntries(spec, 16, *array, 1, err);
+    t.tb.CountEntries(pattern, 16, count, err);
+    t.tb.ListEntries(pattern, 16, *array, 16, err);
+    t.tb.ListEntries(pattern, 16, *array, 1, err);
     number = 0x21;
     in = platform::RegisterBlock{};
     in.ax = 0x2F00;

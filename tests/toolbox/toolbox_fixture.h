@@ -67,14 +67,14 @@ struct Rig {
   void Count() { Spy(nullptr); }
 
   // CountEntries, then ListEntries into an array of exactly that size.
-  std::vector<morvante::DirEntryRecord> List(const std::string& spec, int16_t attribute, int16_t* err_out = nullptr) {
+  std::vector<morvante::DirEntryRecord> List(const std::string& pattern, int16_t attribute, int16_t* err_out = nullptr) {
     int16_t count = 0, err = 0;
-    toolbox.CountEntries(spec, attribute, count, err);
+    toolbox.CountEntries(pattern, attribute, count, err);
     std::vector<morvante::DirEntryRecord> records;
     if (err_out) *err_out = err;
     if (err != 0 || count == 0) return records;
     const auto array = pc.pf.bridge.Allocate(count * morvante::DirEntryRecord::kSize);
-    toolbox.ListEntries(spec, attribute, *array, count, err);
+    toolbox.ListEntries(pattern, attribute, *array, count, err);
     if (err_out) *err_out = err;
     for (int i = 0; i < count; ++i)
       records.push_back(
@@ -84,9 +84,9 @@ struct Rig {
   }
 
   // The trimmed names of a listing, sorted.
-  std::vector<std::string> Names(const std::string& spec, int16_t attribute, int16_t* err_out = nullptr) {
+  std::vector<std::string> Names(const std::string& pattern, int16_t attribute, int16_t* err_out = nullptr) {
     std::vector<std::string> names;
-    for (const auto& r : List(spec, attribute, err_out)) {
+    for (const auto& r : List(pattern, attribute, err_out)) {
       std::string n = r.Name();
       n.erase(n.find_last_not_of(' ') + 1);
       names.push_back(n);

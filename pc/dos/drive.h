@@ -1,0 +1,66 @@
+#pragma once
+// One drive's files, whatever holds them: everything DOS reads or changes on a drive
+// goes through its `Drive`, which keeps the drive's DOS view of its directories (the
+// 8.3 names and their cache) and its confinement rules in one place. Entries are
+// named by drive-relative paths (see beneath.h): "" for the drive's directory,
+// "ICONS/A.ICO" for an entry below it, never a link among the components.
+//
+// Every call answers at once and acts only on the entry named: a name that another
+// program turned into something else meanwhile fails instead.
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <string>
+
+#include "pc/dos/directory.h"
+#include "pc/dos/names.h"
+
+namespace pc::dos {
+
+class Drive {
+ public:
+  virtual ~Drive() = default;
+
+  // The host directory that holds the drive, canonical, for naming a place that
+  // several drives share; "" when none does.
+  virtual const std::string& HostRoot() const = 0;
+  // True while the drive's directory is there.
+  virtual bool Present() = 0;
+
+  // The view of directory `dir`, read again when it changed; nullptr with `error` (an
+  // errno) when it is not there. A directory that is there but cannot be read shows
+  // no entries, so a search still finds its "." and "..".
+  virtual Directory* Listing(const std::string& dir, int& error) = 0;
+  // The view as last read, without looking at the host; nullptr when never read.
+  virtual Directory* Peek(const std::string& dir) = 0;
+  // Follows the link at `path`: true with the drive-relative path `real` of its
+  // target (links resolved) and its kind when it leads to a file or a directory
+  // inside the drive; false for a link that leads out, nowhere or round in circles.
+  virtual bool FollowLink(const std::string& path, std::string& real, EntryKind& kind) = 0;
+
+  // The status of the entry at `path` itself (a link is not followed): 0 or an errno.
+  virtual int Status(const std::string& path, struct stat& st) = 0;
+  // Opens the regular file at `path` with open `flags` (an access mode, and O_CREAT
+  // with O_EXCL to make it): the descriptor with its status, or -1 with errno. It
+  // never waits: a FIFO, device or socket is not there (ENOENT), like a directory.
+  virtual int OpenFile(const std::string& path, int flags, struct stat& st) = 0;
+  // A descriptor of directory `dir` for the statuses of its entries, or -1.
+  virtual int OpenDirectory(const std::string& dir) = 0;
+  // Reads the statuses of the entries of `listing` (whose directory `dir_fd` holds)
+  // that match `pattern` and have none fresh, when they are so many that reading
+  // them in parallel pays.
+  virtual void ReadStatuses(const Directory& listing, int dir_fd, const Fcb11& pattern) = 0;
+
+  // Removes the entry at `path` (a file or a link, never what a link leads to).
+  virtual int Remove(const std::string& path) = 0;
+  // Renames `from` to `to`, never replacing an entry that is there: 0 or an errno.
+  virtual int Rename(const std::string& from, const std::string& to) = 0;
+  virtual int FreeSpace(struct statvfs& vfs) = 0;
+
+  // The next listing of `dir` reads the host again.
+  virtual void Invalidate(const std::string& dir) = 0;
+  // A write in `dir` changed some entry: statuses read earlier no longer serve.
+  virtual void ForgetStatuses(const std::string& dir) = 0;
+};
+
+}  // namespace pc::dos

@@ -1,0 +1,303 @@
+#include "pc/dos/host_drive.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+
+#include "pc/dos/beneath.h"
+#include "pc/dos/drives.h"
+
+namespace pc::dos {
+namespace {
+
+constexpr int kDirFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW;
+
+// See the header: a time within one tick of the host's clock, either side, may
+// still change without moving.
+bool TooCloseToTrust(const timespec& t) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const double age_s = double(now.tv_sec - t.tv_sec) + double(now.tv_nsec - t.tv_nsec) * 1e-9;
+  const double granularity_s = t.tv_nsec == 0 ? 2.0 : 0.02;
+  return age_s < granularity_s && age_s > -granularity_s;
+}
+
+EntryKind KindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return EntryKind::kFile;
+  if (S_ISDIR(mode)) return EntryKind::kDirectory;
+  if (S_ISLNK(mode)) return EntryKind::kLink;
+  return EntryKind::kOther;
+}
+
+EntryKind KindOf(unsigned char d_type, int dir_fd, const char* name) {
+  switch (d_type) {
+    case DT_REG:
+      return EntryKind::kFile;
+    case DT_DIR:
+      return EntryKind::kDirectory;
+    case DT_LNK:
+      return EntryKind::kLink;
+    case DT_UNKNOWN: {
+      struct stat st {};
+      if (fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return EntryKind::kOther;
+      return KindOfMode(st.st_mode);
+    }
+    default:
+      return EntryKind::kOther;
+  }
+}
+
+void CloseKeepingErrno(int fd) {
+  const int error = errno;
+  if (fd >= 0) ::close(fd);
+  errno = error;
+}
+
+}  // namespace
+
+HostDrive::HostDrive(const std::filesystem::path& directory) {
+  std::error_code ec;
+  char buffer[PATH_MAX];
+  const std::string absolute = std::filesystem::absolute(directory, ec).string();
+  if (realpath(absolute.c_str(), buffer) == nullptr) return;
+  root_ = buffer;
+  root_fd_ = ::open(root_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+HostDrive::~HostDrive() {
+  if (root_fd_ >= 0) ::close(root_fd_);
+}
+
+bool HostDrive::Present() {
+  struct stat st {};
+  return root_fd_ >= 0 && fstat(root_fd_, &st) == 0 && st.st_nlink > 0;
+}
+
+int HostDrive::OpenDirectory(const std::string& dir) { return OpenBeneath(root_fd_, dir, kDirFlags); }
+
+int HostDrive::ReadEntries(int dir_fd, std::vector<DirEntry>& raw) {
+  const int fd = openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  DIR* dir = fdopendir(fd);
+  if (dir == nullptr) {
+    CloseKeepingErrno(fd);
+    return errno;
+  }
+  errno = 0;
+  while (const dirent* d = readdir(dir)) {
+    const std::string_view name = d->d_name;
+    if (name == "." || name == "..") continue;
+    DirEntry e;
+    e.host = name;
+    e.kind = KindOf(d->d_type, fd, d->d_name);
+    raw.push_back(std::move(e));
+  }
+  const int error = errno;
+  closedir(dir);
+  return error;
+}
+
+Directory* HostDrive::Listing(const std::string& dir, int& error) {
+  const int fd = dir.empty() ? root_fd_ : OpenBeneath(root_fd_, dir, kDirFlags);
+  struct stat st {};
+  if (fd < 0 || fstat(fd, &st) != 0) {
+    error = fd < 0 && root_fd_ < 0 ? ENOENT : errno;
+    if (fd != root_fd_) CloseKeepingErrno(fd);
+    return nullptr;
+  }
+  Directory& listing = cache_.Slot(dir);
+  if (listing.Current(st)) {
+    if (fd != root_fd_) ::close(fd);
+    return &listing;
+  }
+  std::vector<DirEntry> raw;
+  error = ReadEntries(fd, raw);
+  if (fd != root_fd_) ::close(fd);
+  // A directory that is there but cannot be read (no permission) shows no entries,
+  // and is tried again at the next look, for the permission may come.
+  const bool unreadable = error == EACCES || error == EPERM;
+  if (error != 0 && !unreadable) return nullptr;
+  if (unreadable) raw.clear();
+  error = 0;
+  listing.Take(std::move(raw), st, unreadable || TooCloseToTrust(st.st_mtim) || TooCloseToTrust(st.st_ctim));
+  return &listing;
+}
+
+bool HostDrive::FollowLink(const std::string& path, std::string& real, EntryKind& kind) {
+  // The target is resolved one component at a time, from the drive's directory:
+  // `done` holds the components reached so far (none of them a link), `todo` the
+  // rest in reverse order. ".." leaves the last of `done`, and leaving the drive's
+  // directory, like an absolute target outside it, ends the walk.
+  std::vector<std::string> done, todo;
+  auto push = [&todo](std::string_view text) {
+    std::vector<std::string> parts;
+    while (!text.empty()) {
+      const size_t cut = text.find('/');
+      parts.emplace_back(text.substr(0, cut));
+      text = cut == std::string_view::npos ? std::string_view{} : text.substr(cut + 1);
+    }
+    todo.insert(todo.end(), parts.rbegin(), parts.rend());
+  };
+  auto joined = [&done] {
+    std::string p;
+    for (const std::string& d : done) p = JoinPath(p, d);
+    return p;
+  };
+  push(path);
+  int links = 0;
+  struct stat st {};
+  if (fstat(root_fd_, &st) != 0) return false;
+  while (!todo.empty()) {
+    const std::string part = std::move(todo.back());
+    todo.pop_back();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (done.empty()) return false;
+      done.pop_back();
+      if (fstat(root_fd_, &st) != 0) return false;
+      if (!done.empty() && Status(joined(), st) != 0) return false;
+      continue;
+    }
+    if (!S_ISDIR(st.st_mode)) return false;  // a path through a file
+    const std::string dir = joined();
+    const int fd = dir.empty() ? root_fd_ : OpenBeneath(root_fd_, dir, kDirFlags);
+    if (fd < 0) return false;
+    bool ok = fstatat(fd, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    std::string target;
+    if (ok && S_ISLNK(st.st_mode)) {
+      char buffer[PATH_MAX];
+      const ssize_t n = readlinkat(fd, part.c_str(), buffer, sizeof buffer);
+      ok = n > 0 && n < static_cast<ssize_t>(sizeof buffer) && ++links <= 40;
+      if (ok) target.assign(buffer, static_cast<size_t>(n));
+    }
+    if (fd != root_fd_) ::close(fd);
+    if (!ok) return false;
+    if (!S_ISLNK(st.st_mode)) {
+      done.push_back(part);
+      continue;
+    }
+    if (target[0] == '/') {
+      if (!Inside(root_, target)) return false;
+      target.erase(0, root_ == "/" ? 1 : root_.size());
+      done.clear();
+      if (fstat(root_fd_, &st) != 0) return false;
+    } else if (!done.empty()) {
+      // The link's own directory is where a relative target starts.
+      if (Status(dir, st) != 0) return false;
+    } else if (fstat(root_fd_, &st) != 0) {
+      return false;
+    }
+    push(target);
+  }
+  real = joined();
+  kind = KindOfMode(st.st_mode);
+  return kind == EntryKind::kFile || kind == EntryKind::kDirectory;
+}
+
+int HostDrive::Status(const std::string& path, struct stat& st) {
+  if (path.empty()) return fstat(root_fd_, &st) == 0 ? 0 : errno;
+  const int fd = OpenBeneath(root_fd_, path, O_PATH | O_NOFOLLOW);
+  if (fd < 0) return errno;
+  const int result = fstat(fd, &st) == 0 ? 0 : errno;
+  ::close(fd);
+  return result;
+}
+
+int HostDrive::OpenFile(const std::string& path, int flags, struct stat& st) {
+  // O_NONBLOCK: an open of a FIFO or a device returns at once instead of waiting for
+  // the other end, and the status of what was opened decides.
+  const int fd = OpenBeneath(root_fd_, path, flags | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY, 0666);
+  if (fd < 0) {
+    if (errno == ENXIO || errno == EISDIR || errno == EWOULDBLOCK) errno = ENOENT;
+    return -1;
+  }
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = ENOENT;
+    return -1;
+  }
+  // Back to blocking reads and writes; none of the other status flags is set.
+  fcntl(fd, F_SETFL, 0);
+  return fd;
+}
+
+void HostDrive::ReadStatuses(const Directory& listing, int dir_fd, const Fcb11& pattern) {
+  // Reading every file's status is most of what the first listing of a large
+  // directory costs, one host call per file. For many such files a few threads read
+  // them at once before the search walks the entries in order; each thread writes
+  // only the entries of its own share, and the walk then finds them fresh. The
+  // threads are the drive's own, started and joined within this call: they touch
+  // the host's files and nothing of the PC.
+  constexpr size_t kWorthIt = 2048;
+  const auto& entries = listing.entries();
+  if (dir_fd < 0 || entries.size() < kWorthIt) return;
+  const unsigned threads = std::min(std::thread::hardware_concurrency(), 4u);
+  if (threads < 2) return;
+  const int64_t now_ns = MonotonicNow_ns();
+  const uint64_t epoch = listing.status_epoch();
+  std::vector<const DirEntry*> todo;
+  for (const DirEntry& e : entries) {
+    const bool plain = e.kind == EntryKind::kFile || e.kind == EntryKind::kDirectory;
+    if (plain && !StatusFresh(e, listing, now_ns) && FcbMatch(pattern, e.fcb)) todo.push_back(&e);
+  }
+  if (todo.size() < kWorthIt) return;
+  std::vector<std::thread> pool;
+  const size_t share = (todo.size() + threads - 1) / threads;
+  for (size_t from = 0; from < todo.size(); from += share) {
+    const size_t to = std::min(todo.size(), from + share);
+    pool.emplace_back([&todo, from, to, dir_fd, epoch, now_ns] {
+      for (size_t i = from; i < to; ++i) {
+        struct stat st {};
+        if (fstatat(dir_fd, todo[i]->host.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+          todo[i]->status = EntryStatus{epoch, now_ns, st};
+      }
+    });
+  }
+  for (std::thread& t : pool) t.join();
+}
+
+int HostDrive::Remove(const std::string& path) {
+  const std::string dir = ParentPath(path);
+  const int fd = dir.empty() ? root_fd_ : OpenBeneath(root_fd_, dir, kDirFlags);
+  if (fd < 0) return errno;
+  const int result = unlinkat(fd, LastComponent(path).c_str(), 0) == 0 ? 0 : errno;
+  if (fd != root_fd_) ::close(fd);
+  return result;
+}
+
+int HostDrive::Rename(const std::string& from, const std::string& to) {
+  const std::string from_dir = ParentPath(from), to_dir = ParentPath(to);
+  const int from_fd = from_dir.empty() ? root_fd_ : OpenBeneath(root_fd_, from_dir, kDirFlags);
+  if (from_fd < 0) return errno;
+  const int to_fd = to_dir.empty() ? root_fd_ : OpenBeneath(root_fd_, to_dir, kDirFlags);
+  if (to_fd < 0) {
+    const int error = errno;
+    if (from_fd != root_fd_) ::close(from_fd);
+    return error;
+  }
+  const std::string from_name = LastComponent(from), to_name = LastComponent(to);
+  int result = renameat2(from_fd, from_name.c_str(), to_fd, to_name.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+  if (result == EINVAL || result == ENOSYS) {
+    // A file system without the no-replace rename: look first, then rename.
+    struct stat st {};
+    if (fstatat(to_fd, to_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+      result = EEXIST;
+    else
+      result = renameat(from_fd, from_name.c_str(), to_fd, to_name.c_str()) == 0 ? 0 : errno;
+  }
+  if (from_fd != root_fd_) ::close(from_fd);
+  if (to_fd != root_fd_) ::close(to_fd);
+  return result;
+}
+
+int HostDrive::FreeSpace(struct statvfs& vfs) { return fstatvfs(root_fd_, &vfs) == 0 ? 0 : errno; }
+
+}  // namespace pc::dos

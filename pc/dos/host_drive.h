@@ -1,0 +1,57 @@
+#pragma once
+// A drive on a host directory. It holds a descriptor of the directory, opened once
+// when the PC starts, and opens everything else beneath it (beneath.h), so no path
+// another program rearranges can lead outside the drive; links are followed here,
+// by reading them, and only while they stay inside.
+//
+// Freshness: a directory is read again when its identity, modification time or
+// change time moves. The host stamps those times from a coarse clock, so a change
+// made in the same tick as a read could leave them as they were: a read is trusted
+// only once the times lie further from the host's clock than that tick, before or
+// after it. A time far in the future (clock skew, an unpacked archive) is as
+// trustworthy as one in the past: the next change stamps the present over it.
+//
+// The host's clocks are read here, not through the PC's host: they time the host
+// file system's own stamps, which the PC's time of day has nothing to do with.
+#include <filesystem>
+#include <string>
+
+#include "pc/dos/drive.h"
+
+namespace pc::dos {
+
+class HostDrive final : public Drive {
+ public:
+  explicit HostDrive(const std::filesystem::path& directory);
+  ~HostDrive() override;
+  HostDrive(const HostDrive&) = delete;
+  HostDrive& operator=(const HostDrive&) = delete;
+
+  // False when the directory could not be opened at the start.
+  bool opened() const { return root_fd_ >= 0; }
+
+  const std::string& HostRoot() const override { return root_; }
+  bool Present() override;
+  Directory* Listing(const std::string& dir, int& error) override;
+  Directory* Peek(const std::string& dir) override { return cache_.Peek(dir); }
+  bool FollowLink(const std::string& path, std::string& real, EntryKind& kind) override;
+  int Status(const std::string& path, struct stat& st) override;
+  int OpenFile(const std::string& path, int flags, struct stat& st) override;
+  int OpenDirectory(const std::string& dir) override;
+  void ReadStatuses(const Directory& listing, int dir_fd, const Fcb11& pattern) override;
+  int Remove(const std::string& path) override;
+  int Rename(const std::string& from, const std::string& to) override;
+  int FreeSpace(struct statvfs& vfs) override;
+  void Invalidate(const std::string& dir) override { cache_.Invalidate(dir); }
+  void ForgetStatuses(const std::string& dir) override { cache_.ForgetStatuses(dir); }
+
+ private:
+  // The host entries of the directory `dir_fd` (an O_PATH descriptor): 0 or an errno.
+  static int ReadEntries(int dir_fd, std::vector<DirEntry>& raw);
+
+  std::string root_;  // canonical host path of the directory
+  int root_fd_ = -1;
+  DirectoryCache cache_;
+};
+
+}  // namespace pc::dos
