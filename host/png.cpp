@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include "host/printable.h"
+
 namespace host {
 namespace {
 
@@ -40,7 +42,7 @@ bool WritePng(const std::string& path, const uint8_t* rgb, int width, int height
   };
   if (width <= 0 || height <= 0 || rgb == nullptr) return fail("empty image");
   File file(std::fopen(path.c_str(), "wb"));
-  if (!file) return fail(path + ": " + std::strerror(errno));
+  if (!file) return fail(Printable(path) + ": " + std::strerror(errno));
 
   ErrorState state;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, OnError, OnWarning);
@@ -52,7 +54,7 @@ bool WritePng(const std::string& path, const uint8_t* rgb, int width, int height
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    return fail(path + ": " + state.message);
+    return fail(Printable(path) + ": " + state.message);
   }
   png_init_io(png, file.get());
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
@@ -63,8 +65,8 @@ bool WritePng(const std::string& path, const uint8_t* rgb, int width, int height
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0 || std::ferror(file.get())) return fail(path + ": write failed");
-  if (std::fclose(file.release()) != 0) return fail(path + ": write failed");
+  if (std::fflush(file.get()) != 0 || std::ferror(file.get())) return fail(Printable(path) + ": write failed");
+  if (std::fclose(file.release()) != 0) return fail(Printable(path) + ": write failed");
   return true;
 }
 
