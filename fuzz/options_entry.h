@@ -3,7 +3,7 @@
 // program's name, parsed from a start directory that holds a good script, a bad one
 // and a subdirectory. Either the run starts with a configuration the PC accepts, or
 // the parse ends with the help or version text (status 0) or one line of error
-// (status 2).
+// (status 2) in which no control character from the input shows raw.
 #include <vector>
 
 #include "fuzz/scratch.h"
@@ -34,6 +34,10 @@ inline std::string Options(const uint8_t* data, size_t size) {
     if (parsed.status == 2) {
       if (parsed.output.rfind("morvante: ", 0) != 0 || parsed.output.find_first_of("\r\n") != std::string::npos)
         return "a bad command line not reported in one line";
+      for (const char c : parsed.output) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || byte == 0x9B) return "a control character shown raw in the error line";
+      }
       return "";
     }
     if (parsed.status != 0 || parsed.output.empty()) return "an exit without a status 0 text or a status 2 line";

@@ -1,7 +1,7 @@
 #pragma once
 // The headless script from outside: any bytes parse to a script or to one error on a
 // line of the text, and a script that parses keeps its own rules: actions in order of
-// time, none after the end, and no run longer than an hour.
+// time, none after the end, no run longer than an hour and no more actions than the bound.
 #include <algorithm>
 
 #include "fuzz/scratch.h"
@@ -19,6 +19,7 @@ inline std::string Script(const uint8_t* data, size_t size) {
   }
   const host::Script& s = parse.script;
   if (s.end_us < 0 || s.end_us > host::kMaxScript_us) return "a script longer than an hour was accepted";
+  if (s.actions.size() > host::kMaxScriptActions) return "a script of too many actions was accepted";
   int64_t previous = 0;
   for (const host::ScriptAction& a : s.actions) {
     if (a.at_us < previous || a.at_us > s.end_us) return "an action out of the order of time";

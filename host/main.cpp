@@ -5,6 +5,7 @@
 
 #include "host/headless.h"
 #include "host/options.h"
+#include "host/printable.h"
 #include "host/window.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +15,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "morvante: the current directory cannot be read: %s\n", ec.message().c_str());
     return 2;
   }
-  const host::ParsedOptions parsed = host::ParseOptions(argc, argv, start_dir);
+  host::ParsedOptions parsed;
+  try {
+    parsed = host::ParseOptions(argc, argv, start_dir);
+  } catch (const std::exception&) {
+    // ParseOptions answers every failure itself; only a second failure of memory while
+    // it words the first reaches here.
+    std::fputs("morvante: not enough memory to set up the run\n", stderr);
+    return 2;
+  }
   if (parsed.outcome == host::ParsedOptions::Outcome::kExit) {
     if (parsed.status == 0) {
       std::fputs(parsed.output.c_str(), stdout);
@@ -26,7 +35,7 @@ int main(int argc, char** argv) {
   try {
     return parsed.options.headless ? host::RunHeadless(parsed.options) : host::RunWindow(parsed.options);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "morvante: %s\n", e.what());
+    std::fprintf(stderr, "morvante: %s\n", host::Printable(e.what()).c_str());
     return 1;
   }
 }

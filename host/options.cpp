@@ -2,10 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
+#include <algorithm>
 #include <fstream>
-#include <map>
-#include <sstream>
+#include <new>
+
+#include "host/printable.h"
 
 namespace host {
 namespace {
@@ -22,21 +23,32 @@ struct BadInput {
 };
 
 char DriveLetter(const std::string& text, const char* option, char lowest, char highest) {
-  if (text.size() == 1) {
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-    if (c >= lowest && c <= highest) return c;
-  }
+  if (const char letter = pc::ReadDriveLetter(text, lowest, highest); letter != 0) return letter;
   throw BadInput{std::string(option) + ": \"" + text + "\" is not a drive letter from " + lowest + " to " + highest};
 }
 
 fs::path Directory(const std::string& text, const fs::path& start_dir, const char* option) {
   if (text.empty()) throw BadInput{std::string(option) + ": the directory is missing"};
   const fs::path path = (start_dir / text).lexically_normal();
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (!fs::exists(status)) throw BadInput{std::string(option) + ": " + text + ": no such directory"};
-  if (!fs::is_directory(status)) throw BadInput{std::string(option) + ": " + text + ": not a directory"};
+  if (const std::string problem = pc::DirectoryProblem(path); !problem.empty()) {
+    throw BadInput{std::string(option) + ": " + text + ": " + problem};
+  }
   return path;
+}
+
+// One --drive or --floppy, added to the drive list under the rules of pc/dos/config.h.
+void AddDrive(pc::DosConfig& config, const std::string& text, bool floppy, const fs::path& start_dir) {
+  const char* option = floppy ? "--floppy" : "--drive";
+  const size_t eq = text.find('=');
+  if (!floppy && eq == std::string::npos) throw BadInput{"--drive: \"" + text + "\" is not L=DIR"};
+  pc::DriveMapping m;
+  m.floppy = floppy;
+  m.letter = DriveLetter(text.substr(0, eq), option, pc::LowestLetter(floppy), pc::HighestLetter(floppy));
+  if (eq != std::string::npos) m.directory = Directory(text.substr(eq + 1), start_dir, option);
+  if (const std::string problem = pc::DriveProblem(config, m); !problem.empty()) {
+    throw BadInput{std::string(option) + ": " + problem};
+  }
+  config.drives.push_back(m);
 }
 
 // What stands in the way of writing an output file, or "": its directory must be
@@ -49,7 +61,7 @@ std::string OutputProblem(const fs::path& path) {
 }
 
 fs::path OutputFile(const std::string& text, const fs::path& start_dir, const char* option) {
-  if (text.empty()) throw BadInput{std::string(option) + ": the file name is missing"};
+  if (text.empty()) throw BadInput{std::string(option) + ": the file name is empty"};
   const fs::path path = (start_dir / text).lexically_normal();
   if (const std::string problem = OutputProblem(path); !problem.empty()) {
     throw BadInput{std::string(option) + ": " + text + ": " + problem};
@@ -62,6 +74,7 @@ fs::path OutputFile(const std::string& text, const fs::path& start_dir, const ch
 constexpr size_t kMaxScriptBytes = size_t{16} << 20;
 
 std::string ReadScript(const std::string& text, const fs::path& start_dir) {
+  if (text.empty()) throw BadInput{"--script: the file name is empty"};
   const fs::path path = (start_dir / text).lexically_normal();
   std::error_code ec;
   if (fs::is_directory(path, ec)) throw BadInput{"--script: " + text + ": is a directory"};
@@ -86,6 +99,55 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+// CLI11's messages in the command line's own form where it has one, which starts with
+// the option the message is about.
+std::string CliMessage(const std::string& what) {
+  // "Could not convert: --mute = xx" (a flag given a value it does not take).
+  const std::string convert = "Could not convert: ";
+  if (what.rfind(convert, 0) == 0) {
+    const size_t eq = what.find(" = ", convert.size());
+    if (eq != std::string::npos) {
+      return what.substr(convert.size(), eq - convert.size()) + ": \"" + what.substr(eq + 3) +
+             "\" is not a value it takes";
+    }
+  }
+  // "--scale: 1 required N missing" (an option at the end without its value).
+  const std::string required = ": 1 required ", missing = " missing";
+  if (const size_t at = what.find(required); at != std::string::npos && what.size() > missing.size() &&
+                                              what.compare(what.size() - missing.size(), missing.size(), missing) == 0) {
+    const size_t type = at + required.size();
+    return what.substr(0, at) + ": the value " + what.substr(type, what.size() - missing.size() - type) +
+           " is missing";
+  }
+  return what;
+}
+
+// A word on the command line that is no option of morvante's, or no value of one.
+std::string NotAnOption(const std::string& word) {
+  if (!word.empty() && word[0] == '-') return word + ": not an option of morvante";
+  return word + ": not an option; morvante takes options only";
+}
+
+// --scale: decimal digits only, so that "0x10", "1e3", " 5" and "+5" are refused
+// rather than read as something else; a minus sign before digits reads as below 1.
+int Scale(const std::string& text) {
+  const bool negative = !text.empty() && text[0] == '-';
+  const std::string digits = negative ? text.substr(1) : text;
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    throw BadInput{"--scale: \"" + text + "\" is not a whole number in decimal digits"};
+  }
+  int value = 0;
+  for (char c : digits) {
+    value = std::min(value * 10 + (c - '0'), kLargestScale + 1);
+  }
+  if (negative || value < 1) throw BadInput{"--scale: " + text + " is below 1"};
+  if (value > kLargestScale) {
+    throw BadInput{"--scale: " + text + " makes the window wider than " + std::to_string(kWidestWindow) +
+                   " pixels (" + std::to_string(kLargestScale) + " at the most)"};
+  }
+  return value;
+}
+
 }  // namespace
 
 int TimeOfDay(const std::string& text) {
@@ -100,7 +162,20 @@ int TimeOfDay(const std::string& text) {
   return parts[0] * 3600 + parts[1] * 60 + parts[2];
 }
 
-ParsedOptions ParseOptions(int argc, const char* const* argv, const fs::path& start_dir) {
+namespace {
+
+ParsedOptions Exit(int status, std::string output) {
+  ParsedOptions result;
+  result.outcome = ParsedOptions::Outcome::kExit;
+  result.status = status;
+  result.output = std::move(output);
+  return result;
+}
+
+// One line of bad input, with every character from outside escaped.
+ParsedOptions Refuse(const std::string& message) { return Exit(2, "morvante: " + Printable(message)); }
+
+ParsedOptions Parse(int argc, const char* const* argv, const fs::path& start_dir) {
   ParsedOptions result;
   Options& o = result.options;
 
@@ -112,11 +187,12 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, const fs::path& st
       "loop (or after 60 s of program time). --screenshot and --tones work in the window too.\n"
       "Exit status: 0 after the exit button, the missing-mouse screen, a closed window or the "
       "end of a script; 1 after the settings-file failure screen; 2 for a bad command line.");
+  // A word that is no option is refused below in the command line's own words.
+  app.allow_extras();
 
   std::vector<std::string> drives, floppies, read_only;
-  std::string script, screenshot, tones, clock = "12:00:00";
+  std::string scale, script, screenshot, tones, clock = "12:00:00";
   bool no_mouse = false;
-  int scale = 0;
   app.add_option("--drive", drives, "host directory DIR as drive L (C to Z); repeatable")->type_name("L=DIR");
   app.add_option("--floppy", floppies, "A or B as a diskette drive, empty (not ready) or holding DIR")
       ->type_name("L[=DIR]");
@@ -137,62 +213,36 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, const fs::path& st
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    result.outcome = ParsedOptions::Outcome::kExit;
-    result.output = app.help();
-    return result;
+    return Exit(0, app.help());
   } catch (const CLI::CallForVersion&) {
-    result.outcome = ParsedOptions::Outcome::kExit;
-    result.output = std::string(kVersion) + "\n";
-    return result;
+    return Exit(0, std::string(kVersion) + "\n");
   } catch (const CLI::ParseError& e) {
-    result.outcome = ParsedOptions::Outcome::kExit;
-    result.status = 2;
-    result.output = "morvante: " + OneLine(e.what()) + " (see morvante --help)";
-    return result;
+    return Refuse(CliMessage(OneLine(e.what())) + " (see morvante --help)");
+  }
+  if (const std::vector<std::string> extras = app.remaining(); !extras.empty()) {
+    return Refuse(NotAnOption(extras.front()) + " (see morvante --help)");
   }
 
   try {
     o.machine.mouse = !no_mouse;
-    if (app.count("--scale") > 0 && scale < 1) throw BadInput{"--scale: " + std::to_string(scale) + " is below 1"};
-    if (scale > kLargestScale) {
-      throw BadInput{"--scale: " + std::to_string(scale) + " makes the window wider than " +
-                     std::to_string(kWidestWindow) + " pixels (" + std::to_string(kLargestScale) + " at the most)"};
-    }
-    o.scale = scale;
+    if (app.count("--scale") > 0) o.scale = Scale(scale);
     const int clock_s = TimeOfDay(clock);
     if (clock_s < 0) throw BadInput{"--clock: \"" + clock + "\" is not a time of day HH:MM:SS"};
     o.clock_s = clock_s;
 
-    std::map<char, pc::DriveMapping> mapped;
-    for (const std::string& d : drives) {
-      const size_t eq = d.find('=');
-      if (eq == std::string::npos) throw BadInput{"--drive: \"" + d + "\" is not L=DIR"};
-      pc::DriveMapping m;
-      m.letter = DriveLetter(d.substr(0, eq), "--drive", 'C', 'Z');
-      m.directory = Directory(d.substr(eq + 1), start_dir, "--drive");
-      if (!mapped.emplace(m.letter, m).second) throw BadInput{std::string("--drive: ") + m.letter + ": is given twice"};
-    }
-    for (const std::string& f : floppies) {
-      const size_t eq = f.find('=');
-      pc::DriveMapping m;
-      m.floppy = true;
-      m.letter = DriveLetter(f.substr(0, eq), "--floppy", 'A', 'B');
-      if (eq != std::string::npos) m.directory = Directory(f.substr(eq + 1), start_dir, "--floppy");
-      if (!mapped.emplace(m.letter, m).second) throw BadInput{std::string("--floppy: ") + m.letter + ": is given twice"};
-    }
-    if (drives.empty()) {
-      pc::DriveMapping c;
-      c.letter = 'C';
-      c.directory = start_dir.lexically_normal();
-      mapped.emplace('C', c);
-    }
+    pc::DosConfig& dos = o.machine.dos;
+    for (const std::string& d : drives) AddDrive(dos, d, false, start_dir);
+    for (const std::string& f : floppies) AddDrive(dos, f, true, start_dir);
+    pc::AddDefaultDrive(dos, start_dir.lexically_normal());
     for (const std::string& r : read_only) {
       const char letter = DriveLetter(r, "--read-only", 'A', 'Z');
-      auto it = mapped.find(letter);
-      if (it == mapped.end()) throw BadInput{std::string("--read-only: drive ") + letter + ": is not mapped"};
-      it->second.read_only = true;
+      if (const std::string problem = pc::SetReadOnly(dos, letter); !problem.empty()) {
+        throw BadInput{"--read-only: " + problem};
+      }
     }
-    for (auto& [letter, m] : mapped) o.machine.dos.drives.push_back(m);
+    // In letter order, as DOS counts its drives.
+    std::sort(dos.drives.begin(), dos.drives.end(),
+              [](const pc::DriveMapping& a, const pc::DriveMapping& b) { return a.letter < b.letter; });
 
     if (!screenshot.empty() || app.count("--screenshot") > 0) o.screenshot = OutputFile(screenshot, start_dir, "--screenshot");
     if (!tones.empty() || app.count("--tones") > 0) o.tones = OutputFile(tones, start_dir, "--tones");
@@ -214,11 +264,23 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, const fs::path& st
       o.script = std::move(parse.script);
     }
   } catch (const BadInput& bad) {
-    result.outcome = ParsedOptions::Outcome::kExit;
-    result.status = 2;
-    result.output = "morvante: " + OneLine(bad.message);
+    return Refuse(bad.message);
   }
   return result;
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(int argc, const char* const* argv, const fs::path& start_dir) {
+  // Whatever fails while the run is set up (memory, the file system) is one line of
+  // bad input like the rest, never an exception out of main.
+  try {
+    return Parse(argc, argv, start_dir);
+  } catch (const std::bad_alloc&) {
+    return Refuse("not enough memory to set up the run");
+  } catch (const std::exception& e) {
+    return Refuse(OneLine(e.what()));
+  }
 }
 
 }  // namespace host

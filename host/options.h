@@ -2,7 +2,9 @@
 // The command line: every option of morvante, checked before anything starts. A bad
 // option, a drive directory that is missing or not a directory, an unreadable or bad
 // script, a --clock that is not a time of day or a --scale below 1 (or above 25: a window
-// wider than SDL opens) is reported in one line, and the run does not start (status 2).
+// wider than SDL opens, or not in decimal digits) is reported in one line, and the run
+// does not start (status 2). So is any other failure while the run is set up, running out
+// of memory included. Every character from outside shows escaped in that line (\x1b).
 #include <filesystem>
 #include <string>
 #include <vector>

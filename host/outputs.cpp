@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "host/png.h"
+#include "host/printable.h"
 
 namespace host {
 
@@ -14,7 +15,7 @@ std::vector<uint8_t> ComposeScreen(const pc::FrameSource& frame) {
 
 std::string WriteScreenshot(const std::filesystem::path& path, const std::vector<uint8_t>& rgb) {
   std::string error;
-  if (rgb.size() != static_cast<size_t>(kScreenWidth) * kScreenHeight * 3) return path.string() + ": no screen";
+  if (rgb.size() != static_cast<size_t>(kScreenWidth) * kScreenHeight * 3) return Printable(path.string()) + ": no screen";
   if (!WritePng(path.string(), rgb.data(), kScreenWidth, kScreenHeight, &error)) return error;
   return "";
 }
@@ -27,10 +28,10 @@ std::string TonesText(const std::vector<pc::Tone>& tones) {
 
 std::string WriteTones(const std::filesystem::path& path, const std::vector<pc::Tone>& tones) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return path.string() + ": cannot be written";
+  if (!out) return Printable(path.string()) + ": cannot be written";
   out << TonesText(tones);
   out.close();
-  if (!out) return path.string() + ": write failed";
+  if (!out) return Printable(path.string()) + ": write failed";
   return "";
 }
 

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
+
+#include "host/printable.h"
 
 namespace host {
 namespace {
@@ -31,6 +34,85 @@ void OnError(png_structp png, png_const_charp message) {
 
 void OnWarning(png_structp, png_const_charp) {}
 
+// zlib's effort for every file written here: its fastest. Measured on the screen of
+// 32 icons as 4-bit indexed colour, the whole write: level 1 takes 1.3 to 1.4 ms and
+// gives 14.6 KB, level 3 1.5 to 1.6 ms and 11.7 KB, zlib's default (6) 2.6 ms and 9.8
+// KB; the same screen as RGB at the default took 10 to 12 ms for 18.2 KB.
+constexpr int kZlibLevel = 1;
+
+// A picture as indexed colour: the colours that show, in the order they first appear
+// (so the same pixels always give the same palette), and the rows packed at the
+// smallest depth that holds them: 1, 2, 4 or 8 bits a pixel.
+struct Indexed {
+  bool fits = false;  // at most 256 colours show; else the rest is not filled in
+  std::vector<png_color> palette;
+  int depth = 8;
+  size_t row_bytes = 0;
+  std::vector<uint8_t> rows;
+};
+
+// Packs one row of indices, 8 / Depth to a byte with the leftmost in the highest bits;
+// `from` holds a multiple of 8 / Depth indices, the last ones 0.
+template <int Depth>
+void PackRow(const uint8_t* from, uint8_t* to, size_t row_bytes) {
+  constexpr int kPerByte = 8 / Depth;
+  for (size_t b = 0; b < row_bytes; ++b, from += kPerByte) {
+    unsigned byte = 0;
+    for (int k = 0; k < kPerByte; ++k) byte = (byte << Depth) | from[k];
+    to[b] = static_cast<uint8_t>(byte);
+  }
+}
+
+// The picture as indexed colour, or false when more than 256 colours show.
+bool ToIndexed(const uint8_t* rgb, int width, int height, Indexed& out) {
+  // The indices one byte a pixel, each row padded with zeros to a whole number of
+  // packed bytes at the smallest depth.
+  const size_t w = static_cast<size_t>(width), stride = (w + 7) / 8 * 8;
+  std::vector<uint8_t> indices(stride * static_cast<size_t>(height), 0);
+  // An open-addressed table from colour to palette index; a slot holds colour + 1, so
+  // that 0 marks it free. 1024 slots keep it at most a quarter full.
+  constexpr uint32_t kSlots = 1024;
+  std::vector<uint32_t> keys(kSlots, 0);
+  std::vector<uint8_t> values(kSlots, 0);
+  uint32_t last = 0xFFFFFFFFu;
+  uint8_t last_index = 0;
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = indices.data() + static_cast<size_t>(y) * stride;
+    const uint8_t* p = rgb + static_cast<size_t>(y) * w * 3;
+    for (size_t x = 0; x < w; ++x, p += 3) {
+      const uint32_t colour = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+      if (colour != last) {
+        uint32_t slot = (colour * 2654435761u) >> 22;
+        while (keys[slot] != 0 && keys[slot] != colour + 1) slot = (slot + 1) % kSlots;
+        if (keys[slot] == 0) {
+          if (out.palette.size() == 256) return false;
+          keys[slot] = colour + 1;
+          values[slot] = static_cast<uint8_t>(out.palette.size());
+          out.palette.push_back(png_color{p[0], p[1], p[2]});
+        }
+        last = colour;
+        last_index = values[slot];
+      }
+      row[x] = last_index;
+    }
+  }
+  const size_t colours = out.palette.size();
+  out.depth = colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
+  out.row_bytes = (w * static_cast<size_t>(out.depth) + 7) / 8;
+  out.rows.assign(out.row_bytes * static_cast<size_t>(height), 0);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* from = indices.data() + static_cast<size_t>(y) * stride;
+    uint8_t* to = out.rows.data() + static_cast<size_t>(y) * out.row_bytes;
+    switch (out.depth) {
+      case 1: PackRow<1>(from, to, out.row_bytes); break;
+      case 2: PackRow<2>(from, to, out.row_bytes); break;
+      case 4: PackRow<4>(from, to, out.row_bytes); break;
+      default: PackRow<8>(from, to, out.row_bytes); break;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool WritePng(const std::string& path, const uint8_t* rgb, int width, int height, std::string* error) {
@@ -39,8 +121,12 @@ bool WritePng(const std::string& path, const uint8_t* rgb, int width, int height
     return false;
   };
   if (width <= 0 || height <= 0 || rgb == nullptr) return fail("empty image");
+  // Made before setjmp and not changed after it, and behind a pointer, so a longjmp
+  // out of libpng finds it as it was.
+  const auto indexed = std::make_unique<Indexed>();
+  indexed->fits = ToIndexed(rgb, width, height, *indexed);
   File file(std::fopen(path.c_str(), "wb"));
-  if (!file) return fail(path + ": " + std::strerror(errno));
+  if (!file) return fail(Printable(path) + ": " + std::strerror(errno));
 
   ErrorState state;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, OnError, OnWarning);
@@ -52,19 +138,31 @@ bool WritePng(const std::string& path, const uint8_t* rgb, int width, int height
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    return fail(path + ": " + state.message);
+    return fail(Printable(path) + ": " + state.message);
   }
   png_init_io(png, file.get());
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, kZlibLevel);
+  const auto w = static_cast<png_uint_32>(width), h = static_cast<png_uint_32>(height);
+  if (indexed->fits) {
+    png_set_IHDR(png, info, w, h, indexed->depth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, indexed->palette.data(), static_cast<int>(indexed->palette.size()));
+    // Filters do not help indexed pixels: neighbouring indices are not near in value.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  } else {
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+  }
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) {
-    png_write_row(png, rgb + static_cast<size_t>(y) * static_cast<size_t>(width) * 3);
+    const uint8_t* row = indexed->fits ? indexed->rows.data() + static_cast<size_t>(y) * indexed->row_bytes
+                                 : rgb + static_cast<size_t>(y) * static_cast<size_t>(width) * 3;
+    png_write_row(png, row);
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0 || std::ferror(file.get())) return fail(path + ": write failed");
-  if (std::fclose(file.release()) != 0) return fail(path + ": write failed");
+  if (std::fflush(file.get()) != 0 || std::ferror(file.get())) return fail(Printable(path) + ": write failed");
+  if (std::fclose(file.release()) != 0) return fail(Printable(path) + ": write failed");
   return true;
 }
 

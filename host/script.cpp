@@ -12,6 +12,9 @@ namespace {
 constexpr int64_t kKeyGap_us = 50000;
 constexpr const char* kTooLong = "the script runs longer than an hour of program time";
 
+std::string TooManyActions() { return "the script has more than " + std::to_string(kMaxScriptActions) + " actions"; }
+std::string LineTooLong() { return "the line is longer than " + std::to_string(kMaxScriptLine) + " characters"; }
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string Lower(std::string_view s) {
@@ -100,6 +103,7 @@ class Builder {
   void Wait(int64_t us) { now_us_ += us; }
   void Line(int number) { line_ = number; }
   bool TooLong() const { return now_us_ > kMaxScript_us; }
+  bool TooMany() const { return script_.actions.size() > kMaxScriptActions; }
 
   Script Finish() {
     script_.end_us = now_us_;
@@ -143,7 +147,8 @@ std::string ParseLine(std::string_view line, Builder& b) {
     }
     for (const PcKey& k : keys) b.Key(k);
     // Typing takes program time too: the hour holds for it as for every command.
-    return b.TooLong() ? kTooLong : "";
+    if (b.TooLong()) return kTooLong;
+    return b.TooMany() ? TooManyActions() : "";
   }
 
   std::string_view rest = trimmed.substr(word_end);
@@ -202,7 +207,7 @@ std::string ParseLine(std::string_view line, Builder& b) {
     return "unknown command \"" + std::string(trimmed.substr(0, word_end)) + "\"";
   }
   if (b.TooLong()) return kTooLong;
-  return "";
+  return b.TooMany() ? TooManyActions() : "";
 }
 
 }  // namespace
@@ -217,6 +222,11 @@ ScriptParse ParseScript(std::string_view text, const std::filesystem::path& base
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() > kMaxScriptLine) {
+      result.error_line = number;
+      result.error = LineTooLong();
+      return result;
+    }
     if (line.find('\0') != std::string_view::npos) {
       result.error_line = number;
       result.error = "the line holds a zero byte";

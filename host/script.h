@@ -15,6 +15,7 @@
 // A line whose first non-blank character is # is a comment, and so is the rest of any
 // line from a # on, except after type: its text is the rest of the line exactly as
 // written (after the one blank that ends the word type), so that it can hold #.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -51,6 +52,11 @@ struct ScriptParse {
 
 // The longest run a script may ask for, in program time: one hour.
 inline constexpr int64_t kMaxScript_us = 3600LL * 1000000;
+// Bounds on the work and memory a script may ask of the parser, far above what an
+// hour's script needs: a longer line, or a script of more actions, is a bad line. Typing
+// a line of the longest length takes under four minutes; an hour holds 72000 keys.
+inline constexpr size_t kMaxScriptLine = 4096;
+inline constexpr size_t kMaxScriptActions = 100000;
 
 // Parses the bytes of a script; relative shot paths are taken from base_dir.
 ScriptParse ParseScript(std::string_view text, const std::filesystem::path& base_dir);

@@ -1,9 +1,11 @@
 #pragma once
 // What stands behind each drive letter, as the command line sets it up: --drive
 // L=DIR, --floppy L[=DIR], --read-only L, and C: on the current directory when no
-// --drive is given.
+// --drive is given. The rules for a drive list live here alone: the command line
+// builds its list with them and the PC's own check is made of them.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pc {
@@ -20,12 +22,32 @@ struct DosConfig {
   std::vector<DriveMapping> drives;
 };
 
+// The letters a drive may take: A or B for a diskette drive, C to Z for a directory.
+char LowestLetter(bool floppy);
+char HighestLetter(bool floppy);
+
+// A drive letter as the command line writes it: one letter, in either case, from
+// `lowest` to `highest`. Returns it upper-cased, or 0 when the text is not one.
+char ReadDriveLetter(std::string_view text, char lowest, char highest);
+
+// What is wrong with a drive's host directory, or "" when it is one:
+// "no such directory" or "not a directory".
+std::string DirectoryProblem(const std::filesystem::path& directory);
+
+// What stands in the way of adding `drive` to `config`, or "": a letter outside the
+// range of its kind ("A: is not a drive letter from C to Z") or one that is mapped
+// already ("C: is given twice"). The directory is not looked at here.
+std::string DriveProblem(const DosConfig& config, const DriveMapping& drive);
+
+// Write-protects a mapped letter; returns "", or "drive D: is not mapped".
+std::string SetReadOnly(DosConfig& config, char letter);
+
 // Adds C: on `current_directory` when no hard-disk letter (--drive) is mapped.
 void AddDefaultDrive(DosConfig& config, const std::filesystem::path& current_directory);
 
-// Checks a configuration before the PC starts: letters A-Z, each once; diskette
-// drives only A or B, other drives C to Z; every named directory exists and is a
-// directory. Returns "" when it is usable, else one line saying what is wrong.
+// Checks a configuration before the PC starts with the rules above: each drive in
+// turn against those before it, and every named directory. Returns "" when it is
+// usable, else one line saying what is wrong.
 std::string CheckDosConfig(const DosConfig& config);
 
 // The drive DOS starts on: C when mapped, else the lowest letter that holds a

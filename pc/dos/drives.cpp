@@ -7,40 +7,6 @@
 
 namespace pc {
 
-void AddDefaultDrive(DosConfig& config, const std::filesystem::path& current_directory) {
-  for (const DriveMapping& d : config.drives)
-    if (!d.floppy) return;
-  config.drives.push_back(DriveMapping{'C', current_directory, false, false});
-}
-
-std::string CheckDosConfig(const DosConfig& config) {
-  bool seen[26] = {};
-  for (const DriveMapping& d : config.drives) {
-    const std::string name = std::string(1, d.letter) + ":";
-    if (d.letter < 'A' || d.letter > 'Z') return "drive letter '" + std::string(1, d.letter) + "' is not A to Z";
-    if (seen[d.letter - 'A']) return "drive " + name + " is given twice";
-    seen[d.letter - 'A'] = true;
-    if (d.floppy && d.letter != 'A' && d.letter != 'B') return "diskette drive " + name + " must be A or B";
-    if (!d.floppy && (d.letter == 'A' || d.letter == 'B')) return "drive " + name + " must be C to Z";
-    if (d.floppy && d.directory.empty()) continue;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(d.directory, ec))
-      return "drive " + name + ": '" + d.directory.string() + "' is not a directory";
-  }
-  return {};
-}
-
-char StartDriveLetter(const DosConfig& config) {
-  char lowest_full = 0, lowest = 0;
-  for (const DriveMapping& d : config.drives) {
-    if (d.letter == 'C') return 'C';
-    if (lowest == 0 || d.letter < lowest) lowest = d.letter;
-    const bool full = !(d.floppy && d.directory.empty());
-    if (full && (lowest_full == 0 || d.letter < lowest_full)) lowest_full = d.letter;
-  }
-  return lowest_full != 0 ? lowest_full : lowest;
-}
-
 namespace dos {
 
 bool Inside(const std::string& root, const std::string& path) {

@@ -19,6 +19,7 @@ class OptionsTest : public ::testing::Test {
     dir_.Write("bad.txt", "move 1 2\n\nwiggle\n");
     dir_.Write("badshot.txt", "wait 1\nshot nowhere/x.png\n");
     dir_.Write("dirshot.txt", "shot icons\n");
+    dir_.Write("esc.txt", "wait 1\n\x1b[2J\n");
   }
 
   ParsedOptions Parse(std::vector<std::string> args) const {
@@ -118,14 +119,14 @@ struct BadCase {
 
 TEST_F(OptionsTest, BadCommandLinesGiveOneLineAndStatusTwo) {
   const BadCase cases[] = {
-      {{"--bogus"}, "--bogus"},
-      {{"extra"}, "extra"},
+      {{"--bogus"}, "morvante: --bogus: not an option of morvante"},
+      {{"extra"}, "morvante: extra: not an option"},
       {{"--scale", "0"}, "--scale: 0 is below 1"},
       {{"--scale", "-2"}, "below 1"},
       {{"--scale", "big"}, "--scale"},
       {{"--scale", "26"}, "--scale: 26 makes the window wider than 16384 pixels"},
       {{"--scale", "2147483647"}, "wider than 16384 pixels"},
-      {{"--scale"}, "--scale"},
+      {{"--scale"}, "--scale: the value N is missing"},
       {{"--headless", "--clock", "24:00:00"}, "not a time of day"},
       {{"--headless", "--clock", "12:60:00"}, "not a time of day"},
       {{"--headless", "--clock", "12:00:60"}, "not a time of day"},
@@ -155,6 +156,22 @@ TEST_F(OptionsTest, BadCommandLinesGiveOneLineAndStatusTwo) {
       {{"--screenshot", "nowhere/s.png"}, "--screenshot: nowhere/s.png: its directory does not exist"},
       {{"--screenshot", "icons"}, "is a directory"},
       {{"--tones", "nowhere/t.txt"}, "--tones: nowhere/t.txt: its directory does not exist"},
+      {{"--headless", "--script", ""}, "--script: the file name is empty"},
+      {{"--screenshot", ""}, "--screenshot: the file name is empty"},
+      {{"--scale", "0x10"}, "--scale: \"0x10\" is not a whole number in decimal digits"},
+      {{"--scale", "1e3"}, "not a whole number"},
+      {{"--scale", " 5"}, "not a whole number"},
+      {{"--scale", "5 "}, "not a whole number"},
+      {{"--scale", "+5"}, "not a whole number"},
+      {{"--scale", ""}, "not a whole number"},
+      {{"--scale", "99999999999999999999"}, "--scale: 99999999999999999999 makes the window wider"},
+      {{"--mute=xx"}, "morvante: --mute: \"xx\" is not a value it takes"},
+      // Control characters from outside show escaped, never raw.
+      {{"--drive", "C=\x1b[31mred"}, "--drive: \\x1b[31mred: no such directory"},
+      {{"\x1b]0;title\x07"}, "\\x1b]0;title\\x07: not an option"},
+      {{"--headless", "--script", "esc.txt"}, "esc.txt line 2: unknown command \"\\x1b[2J\""},
+      {{"--headless", "--script", "new\nline.txt"}, "--script: new\\x0aline.txt: cannot be read"},
+      {{"--screenshot", "a\x9b/b.png"}, "--screenshot: a\\x9b/b.png: its directory"},
   };
   for (const BadCase& c : cases) {
     const ParsedOptions p = Parse(c.args);
@@ -162,7 +179,10 @@ TEST_F(OptionsTest, BadCommandLinesGiveOneLineAndStatusTwo) {
     for (const std::string& a : c.args) args += a + " ";
     EXPECT_EQ(p.outcome, Outcome::kExit) << args;
     EXPECT_EQ(p.status, 2) << args;
-    EXPECT_EQ(p.output.find('\n'), std::string::npos) << args << ": " << p.output;
+    for (const char c : p.output) {
+      const auto byte = static_cast<unsigned char>(c);
+      EXPECT_TRUE(byte >= 0x20 && byte != 0x7F && byte != 0x9B) << args << ": a control character in " << p.output;
+    }
     EXPECT_EQ(p.output.rfind("morvante: ", 0), 0u) << args << ": " << p.output;
     EXPECT_NE(p.output.find(c.message_part), std::string::npos) << args << ": " << p.output;
   }

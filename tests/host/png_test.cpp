@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -32,6 +33,58 @@ TEST(Png, RoundTripKeepsEveryPixelAndIsRepeatable) {
   EXPECT_EQ(bw, w);
   EXPECT_EQ(bh, h);
   EXPECT_EQ(back, rgb);
+}
+
+// Few colours are written as indexed colour at the smallest depth that holds them, with
+// a palette of exactly the colours that show; more than 256 as RGB. Both read back exact,
+// through our reader and through ImageMagick's.
+TEST(Png, FewColoursAreIndexedAtTheSmallestDepth) {
+  testing_support::TempDir dir;
+  const int w = 37, h = 5;
+  const struct {
+    int colours;
+    int depth;
+    int colour_type;  // 3 indexed, 2 RGB
+  } cases[] = {{1, 1, 3}, {2, 1, 3}, {3, 2, 3}, {16, 4, 3}, {17, 8, 3}, {185, 8, 3}, {256, 8, 3}, {257, 8, 2}};
+  const bool imagemagick = std::system("convert -version >/dev/null 2>&1") == 0;
+  for (const auto& c : cases) {
+    // 37 x 5 pixels (an odd width: the last byte of each row is partly used), or one row
+    // of all the colours when they are more. Colour k is (k * 7, k, 200 for k > 255), all
+    // different for k < 512.
+    const int width = c.colours > w * h ? c.colours : w, height = c.colours > w * h ? 1 : h;
+    std::vector<uint8_t> rgb(static_cast<size_t>(width * height) * 3);
+    for (int i = 0; i < width * height; ++i) {
+      const int k = (i * 7) % c.colours;
+      rgb[i * 3] = static_cast<uint8_t>(k * 7);
+      rgb[i * 3 + 1] = static_cast<uint8_t>(k);
+      rgb[i * 3 + 2] = static_cast<uint8_t>(k > 255 ? 200 : 0);
+    }
+    const auto path = dir.path() / ("c" + std::to_string(c.colours) + ".png");
+    ASSERT_TRUE(host::WritePng(path.string(), rgb.data(), width, height));
+    const std::string bytes = Bytes(path);
+    ASSERT_GT(bytes.size(), 41u);
+    EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+    EXPECT_EQ(static_cast<uint8_t>(bytes[24]), c.depth) << c.colours;
+    EXPECT_EQ(static_cast<uint8_t>(bytes[25]), c.colour_type) << c.colours;
+    if (c.colour_type == 3) {
+      EXPECT_EQ(bytes.substr(37, 4), "PLTE");
+      const uint32_t length = (static_cast<uint8_t>(bytes[35]) << 8) | static_cast<uint8_t>(bytes[36]);
+      EXPECT_EQ(length, static_cast<uint32_t>(c.colours) * 3) << c.colours;
+    }
+
+    std::vector<uint8_t> back;
+    int bw = 0, bh = 0;
+    ASSERT_TRUE(host::ReadPng(path.string(), back, bw, bh)) << c.colours;
+    EXPECT_EQ(bw, width);
+    EXPECT_EQ(bh, height);
+    EXPECT_EQ(back, rgb) << c.colours;
+    if (imagemagick) {
+      const auto raw = dir.path() / ("c" + std::to_string(c.colours) + ".rgb");
+      const std::string cmd = "convert " + path.string() + " -depth 8 rgb:" + raw.string();
+      ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+      EXPECT_EQ(Bytes(raw), std::string(rgb.begin(), rgb.end())) << c.colours;
+    }
+  }
 }
 
 TEST(Png, WriteToMissingDirectoryFailsWithReason) {

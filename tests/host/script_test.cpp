@@ -108,6 +108,33 @@ TEST(ScriptParser, ZeroByteIsABadLine) {
   EXPECT_EQ(parse.error_line, 2);
 }
 
+// The parser's work is bounded: a line longer than 4096 characters, or a script of more
+// than 100000 actions, is a bad line, refused before it takes memory for its actions.
+TEST(ScriptParser, LongLinesAndTooManyActionsAreBadLines) {
+  const std::string longest = "type " + std::string(host::kMaxScriptLine - 5, 'a');
+  host::ScriptParse parse = ParseScript("wait 1\n" + longest + "\n", "/base");
+  ASSERT_TRUE(parse.ok()) << parse.error;
+  EXPECT_EQ(parse.script.actions.size(), host::kMaxScriptLine - 5);
+
+  parse = ParseScript("wait 1\n" + longest + "a\n", "/base");
+  EXPECT_EQ(parse.error_line, 2);
+  EXPECT_EQ(parse.error, "the line is longer than 4096 characters");
+  parse = ParseScript("# " + std::string(host::kMaxScriptLine, '#'), "/base");
+  EXPECT_EQ(parse.error_line, 1);
+
+  std::string ups;
+  for (size_t i = 0; i < host::kMaxScriptActions; ++i) ups += "up\n";
+  parse = ParseScript(ups, "/base");
+  ASSERT_TRUE(parse.ok()) << parse.error;
+  parse = ParseScript(ups + "up\n", "/base");
+  EXPECT_EQ(parse.error_line, 100001);
+  EXPECT_EQ(parse.error, "the script has more than 100000 actions");
+  // A type line that goes past the bound is refused on its own line.
+  parse = ParseScript(ups.substr(3) + "type ab\n", "/base");
+  EXPECT_EQ(parse.error_line, 100000);
+  EXPECT_EQ(parse.error, "the script has more than 100000 actions");
+}
+
 TEST(ScriptParser, ActionsKeepTheirLineNumbers) {
   const host::ScriptParse parse = ParseScript("# head\nmove 1 2\n\nshot a.png", "/base");
   ASSERT_TRUE(parse.ok());
