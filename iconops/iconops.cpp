@@ -1,10 +1,11 @@
 #include "iconops/iconops.h"
 
-// The icon operations arrive with their own work; until then the buttons do nothing.
+// Delete and rename mode arrive with their own work; until then their buttons do nothing.
 namespace morvante {
 
-void DragIcon(Program&, int16_t, int16_t, int16_t, int16_t) {}
 void DeleteMode(Program&) {}
+void DeleteClickedIcon(Program&, int16_t, int16_t, int16_t) {}
 void RenameMode(Program&) {}
+void EnterName(Program&, int16_t, int16_t, int16_t) {}
 
 }  // namespace morvante

@@ -2,6 +2,7 @@
 // What stands behind each drive letter, as the command line sets it up: --drive
 // L=DIR, --floppy L[=DIR], --read-only L, and C: on the current directory when no
 // --drive is given.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@ struct DriveMapping {
   std::filesystem::path directory;  // empty for an empty diskette drive
   bool floppy = false;              // A or B as a diskette drive
   bool read_only = false;           // write-protected
+  // -1: free space as the host reports it. Otherwise the free bytes that 36h reports,
+  // as that many clusters of one 1-byte sector (at most 65535), as a real DOS drive
+  // may: the tests set the exact figure that a copy has to fit into.
+  int32_t free_bytes = -1;
 };
 
 struct DosConfig {
