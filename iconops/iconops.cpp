@@ -1,10 +1,8 @@
 #include "iconops/iconops.h"
 
-// Delete and rename mode arrive with their own work; until then their buttons do nothing.
+// Rename mode arrives with its own work; until then its button does nothing.
 namespace morvante {
 
-void DeleteMode(Program&) {}
-void DeleteClickedIcon(Program&, int16_t, int16_t, int16_t) {}
 void RenameMode(Program&) {}
 void EnterName(Program&, int16_t, int16_t, int16_t) {}
 
