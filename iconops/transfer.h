@@ -1,7 +1,6 @@
 #pragma once
-// A copy that never leaves a part of a file under the destination's name: the data goes
-// to a temporary file in the destination directory first, and takes the destination's
-// name only once it is whole.
+// A copy that never leaves a part of a file under the destination's name and never
+// costs an old file before its replacement is whole.
 #include <cstdint>
 #include <string>
 

@@ -46,6 +46,25 @@ TEST(DriveFreeBytes, TheDrivesFigureAndNothingForADriveThatIsNot) {
   EXPECT_LE(morvante::DriveFreeBytes(desk.program.toolbox, "Q"), 0);
 }
 
+TEST(CanonicalName, OneNameForTwoLettersOnOneDirectoryAndErrorsForNoneOrABadDrive) {
+  TempDir c;
+  c.MakeDir("ICONS");
+  Desk desk({{'C', c.path()}, {'E', c.path()}}, "C:\\", "C:\\");
+  struct Case {
+    const char* path;
+    const char* canonical;
+    int16_t err;
+  } cases[] = {{"E:\\ICONS", "C:\\ICONS", 0}, {"e:\\icons", "C:\\ICONS", 0}, {"C:\\", "C:\\", 0},
+               {"", "", 2},                     {"Q:\\", "", 15}};
+  for (const auto& k : cases) {
+    std::string canonical = "stale";
+    int16_t err = -7;
+    desk.program.toolbox.CanonicalName(k.path, canonical, err);
+    EXPECT_EQ(err, k.err) << k.path;
+    EXPECT_EQ(canonical, k.canonical) << k.path;
+  }
+}
+
 TEST(PanesShowOneDirectory, EqualTextsTwoLettersOnOneDirectoryAndALink) {
   TempDir c, other;
   c.MakeDir("ICONS");
