@@ -43,8 +43,10 @@ void DeleteMode(Program& program) {
     const int16_t x = mouse.mouseX, y = mouse.mouseY;
     if (kCloseX.Holds(x) && kCloseY.Holds(y)) break;
     if (!rows::kDragRows.Holds(y)) continue;
-    if (LayoutOf(1).dragHit.Holds(x)) DeleteClickedIcon(program, 1, x, y);
-    else if (LayoutOf(2).dragHit.Holds(x)) DeleteClickedIcon(program, 2, x, y);
+    if (LayoutOf(1).dragHit.Holds(x))
+      DeleteClickedIcon(program, 1, x, y);
+    else if (LayoutOf(2).dragHit.Holds(x))
+      DeleteClickedIcon(program, 2, x, y);
     PauseSeconds(clock, 0.1f);
     WaitButtonRelease(mouse);
   }

@@ -8,7 +8,6 @@
 #include "iconops/transfer.h"
 #include "mice/mouse.h"
 #include "mice/waits.h"
-#include "panes/records.h"
 #include "screentext/layout.h"
 #include "screentext/screentext.h"
 #include "showicon/showicon.h"

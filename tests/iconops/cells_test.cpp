@@ -18,10 +18,9 @@ struct CellCase {
 
 TEST(IconCellAt, CellsOf76By42FromTheGridCornerBothEndsIncluded) {
   const CellCase cases[] = {
-      {1, 10, 114, 1},   {1, 85, 155, 1},   {1, 86, 114, 2},   {1, 10, 156, 5},  {1, 313, 449, 32},
-      {1, 9, 200, 0},    {1, 314, 200, 0},  {1, 100, 113, 0},  {1, 100, 450, 0}, {2, 326, 114, 1},
-      {2, 401, 155, 1},  {2, 402, 114, 2},  {2, 629, 449, 32}, {2, 325, 200, 0}, {2, 630, 200, 0},
-      {1, 400, 200, 0},  {2, 100, 200, 0},
+      {1, 10, 114, 1},   {1, 85, 155, 1},  {1, 86, 114, 2},  {1, 10, 156, 5},  {1, 313, 449, 32}, {1, 9, 200, 0},
+      {1, 314, 200, 0},  {1, 100, 113, 0}, {1, 100, 450, 0}, {2, 326, 114, 1}, {2, 401, 155, 1},  {2, 402, 114, 2},
+      {2, 629, 449, 32}, {2, 325, 200, 0}, {2, 630, 200, 0}, {1, 400, 200, 0}, {2, 100, 200, 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(morvante::IconCellAt(c.side, c.x, c.y), c.cell) << c.side << " (" << c.x << ", " << c.y << ")";
@@ -54,8 +53,8 @@ TEST(CanonicalName, OneNameForTwoLettersOnOneDirectoryAndErrorsForNoneOrABadDriv
     const char* path;
     const char* canonical;
     int16_t err;
-  } cases[] = {{"E:\\ICONS", "C:\\ICONS", 0}, {"e:\\icons", "C:\\ICONS", 0}, {"C:\\", "C:\\", 0},
-               {"", "", 2},                     {"Q:\\", "", 15}};
+  } cases[] = {
+      {"E:\\ICONS", "C:\\ICONS", 0}, {"e:\\icons", "C:\\ICONS", 0}, {"C:\\", "C:\\", 0}, {"", "", 2}, {"Q:\\", "", 15}};
   for (const auto& k : cases) {
     std::string canonical = "stale";
     int16_t err = -7;
@@ -75,8 +74,8 @@ TEST(PanesShowOneDirectory, EqualTextsTwoLettersOnOneDirectoryAndALink) {
     const char* right;
     bool one;
   } cases[] = {
-      {"C:\\", "C:\\", true},           {"C:\\ICONS", "E:\\ICONS", true}, {"C:\\ICONS", "C:\\LINKED", true},
-      {"C:\\ICONS", "C:\\OLD", false},  {"C:\\", "D:\\", false},          {"C:\\ICONS", "C:\\GONE", false},
+      {"C:\\", "C:\\", true},          {"C:\\ICONS", "E:\\ICONS", true}, {"C:\\ICONS", "C:\\LINKED", true},
+      {"C:\\ICONS", "C:\\OLD", false}, {"C:\\", "D:\\", false},          {"C:\\ICONS", "C:\\GONE", false},
   };
   for (const auto& k : cases) {
     Desk desk({{'C', c.path()}, {'D', other.path()}, {'E', c.path()}}, "C:\\", "C:\\");

@@ -38,8 +38,9 @@ TEST(DeleteMode, ThePanelItsTextsAndCloseThenTheColumnAsBefore) {
   ASSERT_TRUE(RunDeleteMode(desk, 1.0));
   const auto& panel = desk.Snap(0);
   const auto at = [&](int x, int y) { return panel.At(x, y); };
-  const int frame[][3] = {{237, 5, 0}, {401, 100, 0}, {238, 6, 7}, {239, 7, 8}, {240, 8, 3}, {241, 9, 14}, {242, 10, 0},
-                          {396, 95, 0}, {243, 11, 7}, {280, 79, 0}, {281, 80, 7}, {282, 81, 8}, {351, 91, 0}};
+  const int frame[][3] = {{237, 5, 0},  {401, 100, 0}, {238, 6, 7},  {239, 7, 8},  {240, 8, 3},
+                          {241, 9, 14}, {242, 10, 0},  {396, 95, 0}, {243, 11, 7}, {280, 79, 0},
+                          {281, 80, 7}, {282, 81, 8},  {351, 91, 0}};
   for (const auto& [x, y, colour] : frame) EXPECT_EQ(at(x, y), colour) << x << ", " << y;
   const std::pair<const char*, int> texts[] = {{"TO DELETE ICONS", 14}, {"CLICK THE ICONS", 24}, {" WITH THE LEFT", 33},
                                                {" MOUSE BUTTON", 44},   {" CHOOSE CLOSE", 56},   {"  WHEN  DONE", 66}};
@@ -53,8 +54,8 @@ TEST(DeleteMode, TheCloseAreaReachesUpToY70AndRightClicksDoNothing) {
     int x, y;
     uint8_t button;
     bool closes;
-  } cases[] = {{280, 70, kLeft, true},   {351, 92, kLeft, true},  {315, 78, kLeft, true},  {279, 80, kLeft, false},
-               {352, 80, kLeft, false},  {300, 69, kLeft, false}, {300, 93, kLeft, false}, {300, 85, kRight, false}};
+  } cases[] = {{280, 70, kLeft, true},  {351, 92, kLeft, true},  {315, 78, kLeft, true},  {279, 80, kLeft, false},
+               {352, 80, kLeft, false}, {300, 69, kLeft, false}, {300, 93, kLeft, false}, {300, 85, kRight, false}};
   for (const auto& k : cases) {
     TempDir c;
     Desk desk({{'C', c.path()}}, "C:\\", "C:\\");
@@ -76,9 +77,9 @@ TEST(DeleteMode, EachLeftClickDeletesAtOnceAfterThePausesOfTheLastOne) {
   desk.PressAt(1.5, CellX(1, 1), CellY(1), kLeft);   // A.ICO
   // The grid's 0.3 s, then 0.4 s and 0.1 s: a click this soon after is never seen.
   desk.PressAt(2.1, CellX(2, 1), CellY(1), kLeft);
-  desk.PressAt(3.0, CellX(2, 2), CellY(1), kLeft);   // Y.ICO
-  desk.PressAt(4.0, 319, 300, kLeft);                // between the panes
-  desk.PressAt(4.5, CellX(2, 3), CellY(1), kLeft);   // an empty cell
+  desk.PressAt(3.0, CellX(2, 2), CellY(1), kLeft);  // Y.ICO
+  desk.PressAt(4.0, 319, 300, kLeft);               // between the panes
+  desk.PressAt(4.5, CellX(2, 3), CellY(1), kLeft);  // an empty cell
   ASSERT_TRUE(RunDeleteMode(desk, 6.0));
   EXPECT_EQ(FilesIn(c.path()), V{"B.ICO"});
   EXPECT_EQ(FilesIn(d.path()), V{"X.ICO"});
@@ -145,13 +146,17 @@ TEST(DeleteMode, BothViewsOfOneDirectoryShowTheDeletionTheClickedPaneFirst) {
 }
 
 TEST(DeleteMode, AFileTheDiskKeepsStaysInTheList) {
-  TempDir c;
-  c.Write("A.ICO", SolidIcon(2));
-  Desk desk({{'C', c.path(), true}}, "C:\\", "C:\\");
-  desk.PressAt(1.0, CellX(1, 1), CellY(1), kLeft);
-  ASSERT_TRUE(RunDeleteMode(desk, 3.0));
-  EXPECT_EQ(FilesIn(c.path()), V{"A.ICO"});
-  EXPECT_EQ(desk.Pixel(33, 115), 2);
+  // A write-protected drive, and a read-only file.
+  for (const bool protectedDrive : {true, false}) {
+    TempDir c;
+    const auto file = c.Write("A.ICO", SolidIcon(2));
+    if (!protectedDrive) fs::permissions(file, fs::perms::owner_read);
+    Desk desk({{'C', c.path(), protectedDrive}}, "C:\\", "C:\\");
+    desk.PressAt(1.0, CellX(1, 1), CellY(1), kLeft);
+    ASSERT_TRUE(RunDeleteMode(desk, 3.0));
+    EXPECT_EQ(FilesIn(c.path()), V{"A.ICO"}) << protectedDrive;
+    EXPECT_EQ(desk.Pixel(33, 115), 2) << protectedDrive;
+  }
 }
 
 }  // namespace

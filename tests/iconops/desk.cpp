@@ -139,7 +139,8 @@ std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
       const auto& glyph = platform::kFont8x8[static_cast<uint8_t>(t[k]) & 0x7F];
       for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c)
-          if ((glyph[static_cast<size_t>(r)] & (0x80 >> c)) != 0) out.emplace_back(px + 8 * static_cast<int>(k) + c, py + r);
+          if ((glyph[static_cast<size_t>(r)] & (0x80 >> c)) != 0)
+            out.emplace_back(px + 8 * static_cast<int>(k) + c, py + r);
     }
     return out;
   };
@@ -150,8 +151,8 @@ std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
   for (const auto& [px, py] : points(text, x, y + shadowDy)) {
     if (std::find(face.begin(), face.end(), std::make_pair(px, py)) != face.end()) continue;
     if (pixel(px, py) != shadowColour)
-      return ::testing::AssertionFailure() << "shadow of \"" << text << "\": (" << px << ", " << py << ") is "
-                                           << pixel(px, py);
+      return ::testing::AssertionFailure()
+             << "shadow of \"" << text << "\": (" << px << ", " << py << ") is " << pixel(px, py);
   }
   return ::testing::AssertionSuccess();
 }

@@ -109,7 +109,7 @@ std::vector<std::string> FilesIn(const std::filesystem::path& dir);
 std::vector<pc::Tone> Cue4();
 std::vector<pc::Tone> PromptNote();
 
-// Program time as seconds of the clock's ticks.
+// The button bits of the mouse driver.
 constexpr uint8_t kLeft = 1, kRight = 2;
 
 }  // namespace iconops_test

@@ -2,7 +2,6 @@
 // the space test and its warning, the overwrite prompt, the copy and the redraws; and
 // that no failure costs the user a file.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <chrono>
@@ -121,10 +120,9 @@ struct DropCase {
 
 TEST(Drag, TheDropCountsOnlyInTheOtherPanesIconAreaFromY114) {
   const DropCase cases[] = {
-      {1, 323, 300, true},  {1, 322, 300, false}, {1, 631, 449, true},  {1, 632, 300, false},
-      {1, 400, 114, true},  {1, 400, 113, false}, {1, 100, 300, false}, {1, 319, 300, false},
-      {2, 315, 300, true},  {2, 316, 300, false}, {2, 8, 300, true},    {2, 7, 300, false},
-      {2, 100, 113, false}, {2, 500, 300, false},
+      {1, 323, 300, true},  {1, 322, 300, false}, {1, 631, 449, true},  {1, 632, 300, false}, {1, 400, 114, true},
+      {1, 400, 113, false}, {1, 100, 300, false}, {1, 319, 300, false}, {2, 315, 300, true},  {2, 316, 300, false},
+      {2, 8, 300, true},    {2, 7, 300, false},   {2, 100, 113, false}, {2, 500, 300, false},
   };
   for (const auto& k : cases) {
     TempDir c, d;
@@ -220,20 +218,20 @@ struct PromptCase {
 
 TEST(Drag, TheOverwritePromptShowsBothIconsAndYReplacesNAndElsewhereLeaveAll) {
   const PromptCase cases[] = {
-      {1, kLeft, 318, 283, true},   {1, kRight, 308, 276, true}, {2, kLeft, 328, 290, true},
+      {1, kLeft, 318, 283, true},   {1, kRight, 308, 276, true},  {2, kLeft, 328, 290, true},
       {1, kLeft, 318, 302, false},  {2, kRight, 308, 309, false}, {1, kLeft, 250, 250, false},
       {1, kRight, 318, 292, false}, {2, kLeft, 329, 283, false},
   };
   for (const auto& k : cases) {
     TempDir c, d;
-    c.Write("B.ICO", SolidIcon(2));    // screen colour 2
-    d.Write("B.ICO", SolidIcon(12));   // screen colour 9
+    c.Write("B.ICO", SolidIcon(2));   // screen colour 2
+    d.Write("B.ICO", SolidIcon(12));  // screen colour 9
     Desk desk({{'C', c.path()}, {'D', d.path()}}, "C:\\", "D:\\");
     const auto before = desk.pf.screen.SaveRect(0, 0, 639, 479).pixels;
     desk.SnapAt(2.0);
     desk.PressAt(2.5, k.clickX, k.clickY, kLeft);
-    const std::string trace = std::to_string(k.side) + " click (" + std::to_string(k.clickX) + ", " +
-                              std::to_string(k.clickY) + ")";
+    const std::string trace =
+        std::to_string(k.side) + " click (" + std::to_string(k.clickX) + ", " + std::to_string(k.clickY) + ")";
     ASSERT_TRUE(Drag(desk, k.side, k.button)) << trace;
 
     const auto& prompt = desk.Snap(0);

@@ -135,16 +135,19 @@ TEST(FailedDrag, AFileOfTheNameThatAppearedSinceTheListingIsNotOverwritten) {
 }
 
 TEST(FailedDrag, AMoveWhoseSourceCannotBeDeletedLeavesBothCopiesAndGivesTheCue) {
-  TempDir c, d;
-  c.Write("A.ICO", SolidIcon(2));
-  // Read-only: DOS refuses to delete it.
-  Desk desk({{'C', c.path(), true}, {'D', d.path()}}, "C:\\", "D:\\");
-  ASSERT_TRUE(DragFromLeft(desk, kRight));
-  EXPECT_EQ(FilesIn(c.path()), V{"A.ICO"});
-  EXPECT_EQ(FilesIn(d.path()), V{"A.ICO"});
-  EXPECT_EQ(desk.host.tones(), iconops_test::Cue4());
-  EXPECT_EQ(desk.Pixel(33, 115), 2);
-  EXPECT_EQ(desk.Pixel(348, 115), 2);
+  // A write-protected source drive, and a read-only file, which DOS refuses to delete.
+  for (const bool protectedDrive : {true, false}) {
+    TempDir c, d;
+    const auto source = c.Write("A.ICO", SolidIcon(2));
+    if (!protectedDrive) fs::permissions(source, fs::perms::owner_read);
+    Desk desk({{'C', c.path(), protectedDrive}, {'D', d.path()}}, "C:\\", "D:\\");
+    ASSERT_TRUE(DragFromLeft(desk, kRight));
+    EXPECT_EQ(FilesIn(c.path()), V{"A.ICO"}) << protectedDrive;
+    EXPECT_EQ(FilesIn(d.path()), V{"A.ICO"}) << protectedDrive;
+    EXPECT_EQ(desk.host.tones(), iconops_test::Cue4()) << protectedDrive;
+    EXPECT_EQ(desk.Pixel(33, 115), 2);
+    EXPECT_EQ(desk.Pixel(348, 115), 2);
+  }
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ using V = std::vector<std::string>;
 
 // The main screen's palette as a screenshot shows it.
 std::array<uint8_t, 3> Rgb(int index) {
-  static const int kPalette[16][3] = {{0, 0, 0},    {0, 0, 44},   {0, 32, 0},   {22, 32, 32}, {40, 0, 0},   {50, 10, 57},
-                                      {53, 53, 25}, {30, 30, 30}, {37, 37, 37}, {0, 0, 35},   {0, 63, 0},   {25, 43, 60},
+  static const int kPalette[16][3] = {{0, 0, 0},    {0, 0, 44},   {0, 32, 0},   {22, 32, 32}, {40, 0, 0}, {50, 10, 57},
+                                      {53, 53, 25}, {30, 30, 30}, {37, 37, 37}, {0, 0, 35},   {0, 63, 0}, {25, 43, 60},
                                       {50, 0, 3},   {63, 23, 23}, {49, 43, 8},  {50, 50, 50}};
   const auto to8 = [](int v) { return static_cast<uint8_t>((v * 255 + 31) / 63); };
   return {to8(kPalette[index][0]), to8(kPalette[index][1]), to8(kPalette[index][2])};
@@ -73,16 +73,16 @@ TEST(IconOpsEndToEnd, CopyMoveOverAFileDeleteAndRenameByAScript) {
   // The pointer is parked in the corner before each shot so that it covers nothing.
   const std::string script =
       "wait 2\n"
-      "click 594 39\nwait 1\n"                                  // the right pane to D:
+      "click 594 39\nwait 1\n"  // the right pane to D:
       "move 639 479\nshot s0.png\n"
-      "drag 40 130 400 200 left\nmove 639 479\nshot s1.png\n"   // copy A.ICO to D:
-      "drag 120 130 400 200 right\nwait 0.5\nshot p.png\n"       // move B.ICO: the prompt
-      "click 318 283\nwait 1\nmove 639 479\nshot s2.png\n"      // Y
-      "click 300 49\nwait 1\nmove 639 479\nshot m.png\n"        // DELETE ICON
-      "click 512 130\nwait 1.5\n"                               // Z.ICO, the third icon on the right
-      "click 300 72\nwait 1\nmove 639 479\nshot s3.png\n"       // CLOSE, from y 70
-      "click 300 77\nwait 1\n"                                  // RENAME ICON
-      "click 40 130\nwait 1.5\n"                                // A.ICO on the left
+      "drag 40 130 400 200 left\nmove 639 479\nshot s1.png\n"  // copy A.ICO to D:
+      "drag 120 130 400 200 right\nwait 0.5\nshot p.png\n"     // move B.ICO: the prompt
+      "click 318 283\nwait 1\nmove 639 479\nshot s2.png\n"     // Y
+      "click 300 49\nwait 1\nmove 639 479\nshot m.png\n"       // DELETE ICON
+      "click 512 130\nwait 1.5\n"                              // Z.ICO, the third icon on the right
+      "click 300 72\nwait 1\nmove 639 479\nshot s3.png\n"      // CLOSE, from y 70
+      "click 300 77\nwait 1\n"                                 // RENAME ICON
+      "click 40 130\nwait 1.5\n"                               // A.ICO on the left
       "type abc\nwait 0.3\nshot f.png\nkey enter\nwait 2\n"
       "move 639 479\nshot s4.png\n";
   std::ofstream(work.path() / "ops.txt") << script;

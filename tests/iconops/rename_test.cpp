@@ -44,7 +44,7 @@ TEST(RenameMode, ThePanelItsTextsAndTheCloseAreaFromY80) {
     int x, y;
     uint8_t button;
     bool closes;
-  } cases[] = {{280, 80, kLeft, true},  {351, 92, kLeft, true},  {300, 79, kLeft, false},
+  } cases[] = {{280, 80, kLeft, true},  {351, 92, kLeft, true},   {300, 79, kLeft, false},
                {300, 70, kLeft, false}, {300, 85, kRight, false}, {319, 300, kLeft, false}};
   for (const auto& k : cases) {
     TempDir c;
@@ -58,9 +58,9 @@ TEST(RenameMode, ThePanelItsTextsAndTheCloseAreaFromY80) {
     EXPECT_EQ(desk.Now() - start < 2.5, k.closes) << k.x << ", " << k.y;
     EXPECT_EQ(desk.DialogArea(), before);
     const auto at = [&](int x, int y) { return desk.Snap(0).At(x, y); };
-    const std::tuple<const char*, int, int> texts[] = {
-        {"TO RENAME AN ICON", 251, 14}, {"CLICK THE ICON", 258, 24}, {" WITH THE LEFT", 258, 33},
-        {" MOUSE BUTTON", 258, 44},     {" CHOOSE CLOSE", 258, 56},  {" NOW TO CANCEL.", 255, 66}};
+    const std::tuple<const char*, int, int> texts[] = {{"TO RENAME AN ICON", 251, 14}, {"CLICK THE ICON", 258, 24},
+                                                       {" WITH THE LEFT", 258, 33},    {" MOUSE BUTTON", 258, 44},
+                                                       {" CHOOSE CLOSE", 258, 56},     {" NOW TO CANCEL.", 255, 66}};
     for (const auto& [text, x, y] : texts) EXPECT_TRUE(iconops_test::ShowsText(at, text, x, y, 0, 8));
     EXPECT_TRUE(iconops_test::ShowsText(at, " CLOSE", 286, 82, 0, 7));
     EXPECT_EQ(at(237, 5), 0);
@@ -75,7 +75,7 @@ TEST(RenameMode, TypingABCShowsItInTheFieldAndEnterRenamesToABCIco) {
   Desk desk({{'C', c.path()}}, "C:\\", "C:\\");
   const auto before = desk.DialogArea();
   for (double t = 1.0; t < 1.9; t += 0.01) desk.SnapAt(t);  // the form and the flash of its field
-  desk.SnapAt(2.25);                                         // a, b, c typed
+  desk.SnapAt(2.25);                                        // a, b, c typed
   ASSERT_TRUE(RenameFirstIcon(desk, {{'a', 0x1E}, {'b', 0x30}, {'c', 0x2E}, {kEnter, 0x1C}}));
   EXPECT_EQ(FilesIn(c.path()), (V{"ABC.ICO", "ZED.ICO"}));
   EXPECT_EQ(ReadAll(c.path() / "ABC.ICO"), SolidIcon(2));
@@ -97,10 +97,10 @@ TEST(RenameMode, TypingABCShowsItInTheFieldAndEnterRenamesToABCIco) {
   }
   EXPECT_EQ(flash, (std::vector<int>{7, 1, 2, 3, 4, 7})) << "from the panel's face to the field's";
   const auto form = [&](int x, int y) { return snaps[89]->At(x, y); };
-  const std::tuple<const char*, int, int> texts[] = {
-      {"Type 8 letters(max)", 244, 14}, {"Use the backspace", 250, 24}, {"to edit entry if", 254, 34},
-      {"needed. Press the", 250, 44},   {"ENTER key when", 263, 54},    {"finished. Press ESC", 244, 64},
-      {"key to quit setup.", 249, 74}};
+  const std::tuple<const char*, int, int> texts[] = {{"Type 8 letters(max)", 244, 14}, {"Use the backspace", 250, 24},
+                                                     {"to edit entry if", 254, 34},    {"needed. Press the", 250, 44},
+                                                     {"ENTER key when", 263, 54},      {"finished. Press ESC", 244, 64},
+                                                     {"key to quit setup.", 249, 74}};
   for (const auto& [text, x, y] : texts) EXPECT_TRUE(iconops_test::ShowsText(form, text, x, y, 0, 8));
   EXPECT_EQ(form(244, 12), 7);
   EXPECT_EQ(form(394, 94), 7);
@@ -122,7 +122,9 @@ TEST(RenameMode, TheKeyRules) {
       {"a ninth character", Keys("abcdefghi\r"), {"ABCDEFGH.ICO"}},
       {"backspace", Keys("abx\bc\r"), {"ABC.ICO"}},
       {"backspace on empty, enter on empty", Keys("\b\r\bq\r"), {"Q.ICO"}},
-      {"space, minus, underscore, arrow ignored", {{' ', 0x39}, {'-', 0x0C}, {'_', 0x0C}, {0, 0x48}, {'7', 0}, {'\r', 0}}, {"7.ICO"}},
+      {"space, minus, underscore, arrow ignored",
+       {{' ', 0x39}, {'-', 0x0C}, {'_', 0x0C}, {0, 0x48}, {'7', 0}, {'\r', 0}},
+       {"7.ICO"}},
       {"the characters between digits and letters", Keys("1@\r"), {"1@.ICO"}},
       {"esc", Keys("ab\x1b"), {"OLD.ICO"}},
       {"esc on empty", Keys("\x1b"), {"OLD.ICO"}},
