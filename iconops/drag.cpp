@@ -3,6 +3,7 @@
 // pointer while the button is held, the drop test, the space test with its warning, the
 // overwrite prompt, then the copy and the redraws.
 #include <string>
+#include <string_view>
 
 #include "iconops/iconops.h"
 #include "iconops/transfer.h"
@@ -55,7 +56,8 @@ void DrawAnswerBox(platform::Screen& screen, int top, std::string_view letter) {
   ShadowText(screen, letter, 315, top + 5, 8, top + 4, 0);
 }
 
-constexpr Span kYesX{308, 328};
+// The two answer boxes share their columns.
+constexpr Span kAnswerX{308, 328};
 constexpr Span kYesY{276, 290};
 constexpr Span kNoY{295, 309};
 
@@ -90,7 +92,7 @@ bool ConfirmOverwrite(Program& program, int16_t sourceSide, const std::string& s
   do {
     MouseCall(mouse, 3);
   } while (mouse.mouseButton != 1);
-  const bool yes = kYesX.Holds(mouse.mouseX) && kYesY.Holds(mouse.mouseY);
+  const bool yes = kAnswerX.Holds(mouse.mouseX) && kYesY.Holds(mouse.mouseY);
 
   MouseCall(mouse, 2);
   screen.RestoreRect(228, 240, saved);
