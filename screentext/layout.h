@@ -47,6 +47,9 @@ constexpr int16_t kIconGridRows = 8;
 constexpr int16_t kIconGridColumns = 4;
 // Presses that start a drag.
 constexpr Span kDragRows{118, 449};
+// The click cells of the grid: rows of kIconRowPitch from one pixel above the first
+// icon row down to the icon area's bottom; a drag is dropped in these rows too.
+constexpr Span kIconCellRows{kFirstIconY - 1, kIconArea.hi};
 // The page-button panels at the bottom corners and their presses.
 constexpr Span kPagePanel{452, 476};
 constexpr int16_t kPageTextY = 461;
@@ -91,6 +94,8 @@ struct SideLayout {
   int16_t iconSubdirCaptionX;
   int16_t firstColumnX;
   Span dragHit;
+  // The left edge of the grid's first column of click cells, each kIconColumnPitch wide.
+  int16_t firstCellX;
 
   // The page-button panel, its caption "UP   DN", the line between the two buttons,
   // and the presses of each.
@@ -126,6 +131,7 @@ constexpr std::array<SideLayout, 2> kSideLayouts{{
         .iconSubdirCaptionX = 179,
         .firstColumnX = 29,
         .dragHit = {12, 311},
+        .firstCellX = 10,
         .pagePanel = {3, 74},
         .pageCaptionX = 11,
         .pageDivider = 38,
@@ -156,6 +162,7 @@ constexpr std::array<SideLayout, 2> kSideLayouts{{
         .iconSubdirCaptionX = 495,
         .firstColumnX = 344,
         .dragHit = {327, 627},
+        .firstCellX = 326,
         .pagePanel = {565, 636},
         .pageCaptionX = 573,
         .pageDivider = 600,

@@ -22,6 +22,9 @@ inline constexpr uint16_t kDirectory = 336;  // 64 bytes for function 47h
 inline constexpr uint16_t kCopy = 512;
 inline constexpr uint16_t kCopySize = 16384;
 inline constexpr uint16_t kTransfer = kCopy + kCopySize;
+// The canonical name (60h) comes back in the read transfer buffer, 128 bytes at most.
+inline constexpr uint16_t kCanonical = kTransfer;
+inline constexpr uint16_t kCanonicalSize = 128;
 inline constexpr uint32_t kTotal = kTransfer + Toolbox::kMaxRead + 1;
 }  // namespace layout
 

@@ -71,6 +71,10 @@ class Toolbox {
   // Reads buffer.size() bytes into buffer in place (at most kMaxRead of them: the
   // count is a 16-bit signed number).
   void ReadFile(int16_t handle, std::string& buffer, int16_t& count, int16_t& status);
+  // The canonical name of a path (60h): links resolved, and a directory that several
+  // drive letters reach named by the lowest of them, so that two paths that lead to one
+  // place give one text. canonical is empty unless err is 0.
+  void CanonicalName(std::string_view path, std::string& canonical, int16_t& err);
 
   // CopyFile's result for a short write that stored nothing: DOS's own code for
   // "insufficient disk space".

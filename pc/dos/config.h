@@ -3,6 +3,7 @@
 // L=DIR, --floppy L[=DIR], --read-only L, and C: on the current directory when no
 // --drive is given. The rules for a drive list live here alone: the command line
 // builds its list with them and the PC's own check is made of them.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@ struct DriveMapping {
   std::filesystem::path directory;  // empty for an empty diskette drive
   bool floppy = false;              // A or B as a diskette drive
   bool read_only = false;           // write-protected
+  // -1: free space as the host reports it. Otherwise the free bytes that 36h reports,
+  // as that many clusters of one 1-byte sector (at most 65535), as a real DOS drive
+  // may: the tests set the exact figure that a copy has to fit into.
+  int32_t free_bytes = -1;
 };
 
 struct DosConfig {

@@ -80,6 +80,14 @@ void Dos::DiskFree(Regs& regs) {
     regs.ax = 0xFFFF;
     return;
   }
+  for (const DriveMapping& m : config_.drives) {
+    if (m.letter != 'A' + drive || m.free_bytes < 0) continue;
+    regs.ax = 1;
+    regs.bx = static_cast<uint16_t>(std::min<int32_t>(m.free_bytes, 65535));
+    regs.cx = 1;
+    regs.dx = 65535;
+    return;
+  }
   regs.ax = 64;
   regs.bx = free_clusters;
   regs.cx = 512;

@@ -1,0 +1,174 @@
+// Drag to copy (left button) or move (right button) an icon file from one pane into
+// the other pane's directory: the click-versus-drag test on the clock, the folder
+// pointer while the button is held, the drop test, the space test with its warning, the
+// overwrite prompt, then the copy and the redraws.
+#include <string>
+#include <string_view>
+
+#include "iconops/iconops.h"
+#include "iconops/transfer.h"
+#include "mice/mouse.h"
+#include "mice/waits.h"
+#include "screentext/layout.h"
+#include "screentext/screentext.h"
+#include "showicon/showicon.h"
+
+namespace morvante {
+namespace {
+
+// The room a copy needs beyond the file's own size.
+constexpr int64_t kSpareBytes = 5000;
+
+// The drop must fall in the other pane's icon area, from the grid's first row down.
+bool InDropArea(int16_t destinationSide, int x, int y) {
+  return LayoutOf(destinationSide).iconArea.Holds(x) && rows::kIconCellRows.Holds(y);
+}
+
+// The text without its trailing blanks.
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  const auto end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
+// The box that tells of too little room on the destination drive, for 3 seconds.
+void SpaceWarning(Program& program, const std::string& drive) {
+  auto& screen = program.pf.screen;
+  MouseCall(program.mouse, 2);
+  PlayCue(program.pf.sound, 4);
+  const platform::SavedRect saved = screen.SaveRect(272, 270, 364, 320);
+  screen.FillBox(272, 270, 364, 320, 7);
+  screen.DrawBox(272, 270, 364, 320, 0);
+  screen.DrawBox(273, 271, 363, 319, 8);
+  ShadowText(screen, "NOT ENOUGH", 278, 276, 8, 274, 0);
+  ShadowText(screen, "DRIVE SPACE", 275, 286, 8, 284, 0);
+  ShadowText(screen, " ON DRIVE", 275, 296, 8, 294, 0);
+  ShadowText(screen, drive, 315, 306, 8, 304, 0, 2);
+  PauseSeconds(program.pf.clock, 3.0f);
+  MouseCall(program.mouse, 1);
+  screen.RestoreRect(272, 270, saved);
+}
+
+// A raised answer box of the overwrite prompt with its letter.
+void DrawAnswerBox(platform::Screen& screen, int top, std::string_view letter) {
+  screen.FillBox(308, top, 328, top + 14, 7);
+  screen.DrawBox(308, top, 328, top + 14, 0);
+  screen.DrawBox(309, top + 1, 327, top + 13, 8);
+  ShadowText(screen, letter, 315, top + 5, 8, top + 4, 0);
+}
+
+// The two answer boxes share their columns.
+constexpr Span kAnswerX{308, 328};
+constexpr Span kYesY{276, 290};
+constexpr Span kNoY{295, 309};
+
+// The prompt before a file of the dragged name is overwritten, with both files' icons
+// side by side, the left pane's on the left. True for Y; N, and a click anywhere else,
+// stop the drag.
+bool ConfirmOverwrite(Program& program, int16_t sourceSide, const std::string& sourceFile,
+                      const std::string& destinationFile, const std::string& name) {
+  auto& screen = program.pf.screen;
+  Mouse& mouse = program.mouse;
+  MouseCall(mouse, 2);
+  SetPointerShape(mouse, mouse.standardPointer);
+  const platform::SavedRect saved = screen.SaveRect(228, 240, 409, 330);
+  screen.FillBox(228, 240, 409, 330, 8);
+  screen.DrawBox(228, 240, 409, 330, 0);
+  screen.DrawBox(229, 241, 408, 329, 7);
+  ShadowText(screen, "SAME FILE NAME EXISTS!", 232, 250, 7, 249, 0);
+  ShadowText(screen, "OVERWRITE THE FILE?", 243, 266, 7, 265, 0);
+  DrawAnswerBox(screen, kYesY.lo, "Y");
+  DrawAnswerBox(screen, kNoY.lo, "N");
+  const std::string& leftFile = sourceSide == 1 ? sourceFile : destinationFile;
+  const std::string& rightFile = sourceSide == 1 ? destinationFile : sourceFile;
+  int16_t error = 0;
+  DrawIconFile(program.toolbox, screen, leftFile, 252, 278, error);
+  DrawIconFile(program.toolbox, screen, rightFile, 353, 278, error);
+  ShadowText(screen, name, 271, 318, 8, 317, 0);
+  program.pf.sound.PlayNotes("O2L38G");
+  MouseCall(mouse, 1);
+  PauseSeconds(program.pf.clock, 0.3f);
+  WaitButtonRelease(mouse);
+
+  do {
+    MouseCall(mouse, 3);
+  } while (mouse.mouseButton != 1);
+  const bool yes = kAnswerX.Holds(mouse.mouseX) && kYesY.Holds(mouse.mouseY);
+
+  MouseCall(mouse, 2);
+  screen.RestoreRect(228, 240, saved);
+  MouseCall(mouse, 1);
+  return yes;
+}
+
+// Waits for the press to become a drag: true once the clock has moved on with one
+// button still held, false when the buttons were let go first (a mere click).
+bool PressIsHeld(Program& program) {
+  auto& clock = program.pf.clock;
+  PauseSeconds(clock, 0.1f);
+  const float start = clock.Seconds();
+  for (;;) {
+    MouseCall(program.mouse, 3);
+    const int16_t buttons = program.mouse.mouseButton;
+    if (buttons == 0) return false;
+    if ((buttons == 1 || buttons == 2) && clock.Seconds() > start) return true;
+  }
+}
+
+}  // namespace
+
+void DragIcon(Program& program, int16_t side, int16_t pressX, int16_t pressY, int16_t button) {
+  // Between two views of one directory a copy would meet its own source, and the
+  // overwrite prompt's Y would delete the only copy.
+  if (PanesShowOneDirectory(program)) return;
+  const int16_t other = OtherSide(side);
+  Pane& source = program.pane(side);
+  Pane& destination = program.pane(other);
+  if (source.noIcons == 1) return;
+  if (!PressIsHeld(program)) return;
+
+  Mouse& mouse = program.mouse;
+  SetPointerShape(mouse, mouse.folderPointer);
+  PauseSeconds(program.pf.clock, 0.2f);
+  WaitButtonRelease(mouse);
+  const int dropX = mouse.mouseX, dropY = mouse.mouseY;
+
+  // The icon is the one pressed, not the one under the drop.
+  const int16_t cell = IconCellAt(side, pressX, pressY);
+  if (cell == 0) return;
+  const int index = cell + source.iconPage;
+  if (index > source.iconCount) return;
+  const std::string name{WithoutTrailingBlanks(source.iconNames[static_cast<size_t>(index - 1)])};
+  if (!InDropArea(other, dropX, dropY)) return;
+
+  const std::string sourceFile = PaneFileName(source, name);
+  const std::string destinationFile = PaneFileName(destination, name);
+  const std::string drive = destination.path.substr(0, 1);
+
+  const int64_t size = source.iconSizes[static_cast<size_t>(index - 1)];
+  if (DriveFreeBytes(program.toolbox, drive) < size + kSpareBytes) {
+    SpaceWarning(program, drive);
+    return;
+  }
+
+  bool exists = false;
+  for (int i = 1; i <= destination.iconCount && !exists; ++i)
+    exists = WithoutTrailingBlanks(destination.iconNames[static_cast<size_t>(i - 1)]) == name;
+  if (exists && !ConfirmOverwrite(program, side, sourceFile, destinationFile, name)) return;
+
+  int16_t err = CopyIntoPlace(program.toolbox, sourceFile, destination, name, exists);
+  const bool move = button == 2;
+  // A move gives up its source only once the copy is in place.
+  if (err == 0 && move) program.toolbox.DeleteFile(sourceFile, err);
+  if (err != 0) PlayCue(program.pf.sound, 4);
+
+  if (err == 0 && !move) {
+    RereadPane(program, other);
+    return;
+  }
+  // A move changed both directories. A failure may have met a source or a directory
+  // that another program took away: both panes then show what the disk now holds.
+  RereadPane(program, side);
+  RereadPane(program, other);
+}
+
+}  // namespace morvante

@@ -1,0 +1,151 @@
+// Rename mode: the mode panel with its own texts; a left click on an icon turns it into
+// a small entry form where a new name of up to eight characters is typed, and Enter
+// gives the file that name with ".ICO". One click in a grid ends the mode.
+#include <array>
+#include <optional>
+#include <string>
+
+#include "grafprin/grafprin.h"
+#include "iconops/iconops.h"
+#include "mice/mouse.h"
+#include "mice/waits.h"
+#include "screentext/layout.h"
+#include "screentext/saveunder.h"
+#include "screentext/screentext.h"
+
+namespace morvante {
+namespace {
+
+constexpr std::array<PanelText, 6> kRenameTexts{{
+    {"TO RENAME AN ICON", 251, 14},
+    {"CLICK THE ICON", 258, 24},
+    {" WITH THE LEFT", 258, 33},
+    {" MOUSE BUTTON", 258, 44},
+    {" CHOOSE CLOSE", 258, 56},
+    {" NOW TO CANCEL.", 255, 66},
+}};
+
+constexpr std::array<PanelText, 7> kFormTexts{{
+    {"Type 8 letters(max)", 244, 14},
+    {"Use the backspace", 250, 24},
+    {"to edit entry if", 254, 34},
+    {"needed. Press the", 250, 44},
+    {"ENTER key when", 263, 54},
+    {"finished. Press ESC", 244, 64},
+    {"key to quit setup.", 249, 74},
+}};
+
+// Rename mode's CLOSE area starts at the drawn button, lower than delete mode's.
+constexpr Span kCloseX{280, 351};
+constexpr Span kCloseY{80, 92};
+
+constexpr size_t kMaxLength = 8;
+constexpr int kEsc = 27, kEnter = 13, kBackspace = 8;
+// The digits, the letters A to Z and the seven characters between them.
+constexpr Span kNameCodes{48, 90};
+
+// The entry field with the name typed so far and, while there is room, the cursor.
+void DrawField(platform::Screen& screen, const std::string& typed) {
+  screen.FillBox(282, 84, 352, 93, 7);
+  ShadowText(screen, typed.size() < kMaxLength ? typed + "_" : typed, 282, 86, 0, 85, 15);
+}
+
+// The typed name, or nothing after Esc.
+std::optional<std::string> ReadName(Program& program) {
+  std::string typed;
+  auto& screen = program.pf.screen;
+  for (;;) {
+    std::string key = program.pf.keyboard.ReadKey();
+    if (key.empty()) continue;
+    for (char& c : key)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const int code = static_cast<unsigned char>(key[0]);
+    if (code == kEsc) return std::nullopt;
+    if (code == kEnter) {
+      if (!typed.empty()) return typed;
+    } else if (code == kBackspace) {
+      if (!typed.empty()) {
+        typed.pop_back();
+        DrawField(screen, typed);
+      }
+    } else if (kNameCodes.Holds(code) && typed.size() < kMaxLength) {
+      typed += key[0];
+      DrawField(screen, typed);
+    }
+  }
+}
+
+}  // namespace
+
+void RenameMode(Program& program) {
+  auto& screen = program.pf.screen;
+  auto& clock = program.pf.clock;
+  Mouse& mouse = program.mouse;
+  MouseCall(mouse, 2);
+  const platform::SavedRect saved = SaveDialogArea(screen);
+  DrawModePanel(screen, kRenameTexts);
+  PauseSeconds(clock, 0.3f);
+  WaitButtonRelease(mouse);
+  MouseCall(mouse, 1);
+
+  for (;;) {
+    MouseCall(mouse, 3);
+    if (mouse.mouseButton != 1) continue;
+    const int16_t x = mouse.mouseX, y = mouse.mouseY;
+    if (kCloseX.Holds(x) && kCloseY.Holds(y)) break;
+    if (!rows::kDragRows.Holds(y)) continue;
+    if (LayoutOf(1).dragHit.Holds(x)) {
+      EnterName(program, 1, x, y);
+      break;
+    }
+    if (LayoutOf(2).dragHit.Holds(x)) {
+      EnterName(program, 2, x, y);
+      break;
+    }
+    // Between the grids the mode stays open.
+    PauseSeconds(clock, 0.1f);
+    WaitButtonRelease(mouse);
+  }
+
+  PauseSeconds(clock, 0.1f);
+  WaitButtonRelease(mouse);
+  MouseCall(mouse, 2);
+  RestoreDialogArea(screen, saved);
+  MouseCall(mouse, 1);
+}
+
+void EnterName(Program& program, int16_t side, int16_t x, int16_t y) {
+  const Pane& pane = program.pane(side);
+  if (pane.noIcons == 1) return;
+  const int16_t cell = IconCellAt(side, x, y);
+  if (cell == 0) return;
+  const int index = cell + pane.iconPage;
+  if (index > pane.iconCount) return;
+  const std::string oldName = pane.iconNames[static_cast<size_t>(index - 1)];
+
+  auto& screen = program.pf.screen;
+  auto& clock = program.pf.clock;
+  screen.FillBox(244, 12, 394, 94, 7);
+  DrawPanelTexts(screen, kFormTexts);
+  PauseSeconds(clock, 0.2f);
+  for (int colour = 1; colour <= 4; ++colour) {
+    screen.FillBox(282, 84, 352, 93, colour);
+    PauseSeconds(clock, 0.1f);
+  }
+  screen.FillBox(282, 84, 352, 93, 7);
+  DrawScaledText(screen, "_", 282, 85, 1, 1, 1);
+  program.toolbox.FlushKeyboard();
+
+  if (const auto typed = ReadName(program)) {
+    // DOS refuses a name that another file has, or one with a character that names
+    // may not hold; the re-read list then shows the file as it was.
+    int16_t err = 0;
+    program.toolbox.RenameFile(PaneFileName(pane, oldName), PaneFileName(pane, *typed + ".ICO"), err);
+    RereadPane(program, side);
+    if (PanesShowOneDirectory(program)) RereadPane(program, OtherSide(side));
+  }
+  PauseSeconds(clock, 0.4f);
+  WaitButtonRelease(program.mouse);
+}
+
+}  // namespace morvante

@@ -1,0 +1,71 @@
+#include "iconops/shared.h"
+
+#include <algorithm>
+
+#include "panes/iconlist.h"
+#include "screentext/layout.h"
+#include "screentext/saveunder.h"
+#include "screentext/screentext.h"
+
+namespace morvante {
+
+int16_t IconCellAt(int16_t side, int16_t x, int16_t y) {
+  // The same columns and rows as the grid draws, each cell a pitch wide and high.
+  const int x0 = LayoutOf(side).firstCellX;
+  const int y0 = rows::kIconCellRows.lo;
+  const int width = rows::kIconColumnPitch * rows::kIconGridColumns;
+  if (x < x0 || x > x0 + width - 1 || !rows::kIconCellRows.Holds(y)) return 0;
+  const int column = (x - x0) / rows::kIconColumnPitch + 1;
+  const int row = (y - y0) / rows::kIconRowPitch + 1;
+  return static_cast<int16_t>(rows::kIconGridColumns * (row - 1) + column);
+}
+
+std::string PaneFileName(const Pane& pane, std::string_view name) {
+  std::string file = pane.path;
+  if (file.size() > 3) file += '\\';
+  file += name;
+  return file;
+}
+
+int32_t DriveFreeBytes(Toolbox& toolbox, std::string_view drive) {
+  int32_t available = 0, total = 0;
+  int16_t bytesPerSector = 0, sectorsPerCluster = 0;
+  toolbox.DiskFree(drive, available, total, bytesPerSector, sectorsPerCluster);
+  // DOS keeps the product within a signed 32-bit number; the wide product and the
+  // bounds keep a stranger answer from overflowing. A failed query (-1 sectors per
+  // cluster) gives a figure at or below zero, which no copy fits into.
+  const int64_t bytes = int64_t{sectorsPerCluster} * bytesPerSector * available;
+  return static_cast<int32_t>(std::clamp<int64_t>(bytes, INT32_MIN, INT32_MAX));
+}
+
+bool PanesShowOneDirectory(Program& program) {
+  const std::string& left = program.pane(1).path;
+  const std::string& right = program.pane(2).path;
+  if (left == right) return true;
+  std::string leftName, rightName;
+  int16_t leftErr = 0, rightErr = 0;
+  program.toolbox.CanonicalName(left, leftName, leftErr);
+  program.toolbox.CanonicalName(right, rightName, rightErr);
+  return leftErr == 0 && rightErr == 0 && leftName == rightName;
+}
+
+void RereadPane(Program& program, int16_t side) {
+  ReadIconList(program, side);
+  DrawIconGrid(program, side);
+}
+
+void DrawPanelTexts(platform::Screen& screen, std::span<const PanelText> texts) {
+  for (const PanelText& t : texts) DrawListText(screen, t.text, t.x, t.y);
+}
+
+void DrawModePanel(platform::Screen& screen, std::span<const PanelText> texts) {
+  // Seven nested boxes inside the corners of the button column's header.
+  DrawRaisedPanel(screen, DialogArea::kLeft, rows::kHeaderTop, DialogArea::kRight, rows::kHeaderBottom);
+  DrawPanelTexts(screen, texts);
+  screen.FillBox(280, 79, 351, 91, 8);
+  screen.DrawBox(280, 79, 351, 91, 0);
+  screen.DrawBox(281, 80, 350, 90, 7);
+  ShadowText(screen, " CLOSE", 286, 83, 7, 82, 0);
+}
+
+}  // namespace morvante

@@ -1,0 +1,44 @@
+#pragma once
+// What the three icon operations share: the grid cell under a point, a pane's file
+// names, the free space of a drive, whether both panes show one directory, the re-read
+// of a pane after a change, and the mode panel of delete and rename mode.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/screen.h"
+#include "state/program.h"
+#include "toolbox/toolbox.h"
+
+namespace morvante {
+
+// The cell (1 to 32, row by row from the top left) of the side's grid under the point,
+// or 0 when the point is in no cell.
+int16_t IconCellAt(int16_t side, int16_t x, int16_t y);
+// The pane's path joined with a file name: C:\NAME.ICO at a root, C:\ICONS\NAME.ICO below.
+std::string PaneFileName(const Pane& pane, std::string_view name);
+// Free bytes of the drive named by the text's first character (empty: the current
+// drive); at or below 0 when DOS cannot tell.
+int32_t DriveFreeBytes(Toolbox& toolbox, std::string_view drive);
+
+// True when both panes show one directory: equal path texts, or paths that DOS gives
+// one canonical name, as two letters on one host directory or a link do.
+bool PanesShowOneDirectory(Program& program);
+// The side's icon list read anew and its grid drawn, keeping its page.
+void RereadPane(Program& program, int16_t side);
+// The other side.
+constexpr int16_t OtherSide(int16_t side) { return side == 2 ? 1 : 2; }
+
+// One line of a panel: drawn one pixel lower in colour 8, then at y in colour 0.
+struct PanelText {
+  std::string_view text;
+  int16_t x;
+  int16_t y;
+};
+void DrawPanelTexts(platform::Screen& screen, std::span<const PanelText> texts);
+// The mode panel over the top of the button column: its frame, the given texts and the
+// CLOSE button. The caller has saved the dialog area first.
+void DrawModePanel(platform::Screen& screen, std::span<const PanelText> texts);
+
+}  // namespace morvante
