@@ -116,7 +116,6 @@ TEST(HeadlessHost, TimeMovesByPollStepsDelaysAndTones) {
   EXPECT_EQ(host.elapsed_us(), 3000 + 250000 + 30000);
   // The time of day passed midnight and started again from 0.
   EXPECT_NEAR(host.Now(), 0.183, 1e-6);
-  EXPECT_EQ(host.tones(), (std::vector<pc::Tone>{{208, 11}, {0, 1}}));
 }
 
 TEST(HeadlessHost, WithoutScriptTheRunEndsOnceThePointerShowsInAMousePoll) {
@@ -206,6 +205,7 @@ TEST(RunScriptText, RunsAProgramUntilTheScriptEnds) {
     }
   });
   EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.tones, (std::vector<pc::Tone>{{208, 11}, {0, 1}, {0, 24}, {208, 11}, {0, 1}}));
   EXPECT_EQ(r.screen.size(), 640u * 480 * 3);
   EXPECT_GE(r.program_time_us, 1000000);
   EXPECT_GT(polls, 80);

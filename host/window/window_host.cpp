@@ -1,22 +1,17 @@
-#include "host/window.h"
+#include "host/window/window_host.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <thread>
+#include <optional>
 
 #include "host/keys.h"
 #include "host/outputs.h"
+#include "host/window/stop_signals.h"
 #include "pc/clock.h"
-#include "pc/machine.h"
-#include "platform/platform.h"
 
 namespace host {
 namespace {
@@ -29,52 +24,10 @@ constexpr auto kFrameInterval = milliseconds(16);
 // How long one poll of the mouse or the keyboard sleeps when nothing happens: short
 // enough that a press is seen at once, long enough that polling costs next to nothing.
 constexpr int kPollSleep_ms = 15;
-constexpr int kAudioRate = 44100;
-constexpr int16_t kAmplitude = 4000;
-
-// Ctrl+C and SIGTERM end the run at the program's next wait, as closing the window
-// does. A second one ends the process at once, for a program that no longer waits.
-std::atomic<bool> g_stop_requested{false};
-
-extern "C" void OnStopSignal(int signal_number) {
-  g_stop_requested.store(true);
-  std::signal(signal_number, SIG_DFL);
-}
-
-void CatchStopSignals() {
-  g_stop_requested.store(false);
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
-
-void RestoreStopSignals() {
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
-}
 
 bool EnvSet(const char* name) {
   const char* v = std::getenv(name);
   return v != nullptr && *v != '\0';
-}
-
-// A sound card in /proc/asound, or a sound server's socket.
-bool SoundMayBeThere() {
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/asound", ec)) {
-    if (entry.path().filename().string().rfind("card", 0) == 0) return true;
-  }
-  if (EnvSet("PULSE_SERVER")) return true;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && *runtime != '\0') {
-    const std::filesystem::path dir(runtime);
-    if (std::filesystem::exists(dir / "pulse" / "native", ec) || std::filesystem::exists(dir / "pipewire-0", ec)) {
-      return true;
-    }
-  }
-  return false;
 }
 
 std::string NoDisplay(const std::string& why) {
@@ -162,41 +115,14 @@ std::unique_ptr<WindowHost> WindowHost::Open(const Options& options, std::string
     return nullptr;
   }
   SDL_StartTextInput();
-  if (!options.mute) host->OpenAudio();
+  if (!options.mute) host->audio_.Open();
   host->rgb_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight * 3, 0);
   return host;
 }
 
-// Opens the sound device; without a sound card SDL's dummy driver keeps the same
-// timing in silence, and without even that the tones are sat out by sleeping.
-void WindowHost::OpenAudio() {
-  SDL_AudioSpec want{};
-  want.freq = kAudioRate;
-  want.format = AUDIO_S16SYS;
-  want.channels = 1;
-  want.samples = 2048;  // about 46 ms: the mixer thread wakes seldom while the program idles
-  SDL_AudioSpec have{};
-  // On a machine with no sound card and no sound server SDL would try ALSA, which
-  // fills the terminal with its complaints before failing: go to silence at once.
-  if (!EnvSet("SDL_AUDIODRIVER") && !SoundMayBeThere()) {
-    if (SDL_AudioInit("dummy") == 0) audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (audio_device_ == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
-  if (audio_device_ == 0 && SDL_AudioInit("dummy") == 0) {
-    audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  }
-  if (audio_device_ != 0) {
-    audio_rate_ = have.freq;
-    SDL_PauseAudioDevice(audio_device_, 0);
-  }
-}
-
 WindowHost::~WindowHost() {
   RestoreStopSignals();
-  if (audio_device_ != 0) SDL_CloseAudioDevice(audio_device_);
-  SDL_AudioQuit();
+  audio_.Close();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -238,7 +164,7 @@ void WindowHost::Waiting(pc::WaitKind kind, double delay_s, pc::InputSink& input
   const bool return_on_input = kind == pc::WaitKind::kMouse || kind == pc::WaitKind::kKeyboard;
   // The program is about to poll the mouse: the change of the buttons it saw last time
   // has been seen, so the input held behind it may follow, up to the next change.
-  if (kind == pc::WaitKind::kMouse && ReleaseHeldPointer(input)) {
+  if (kind == pc::WaitKind::kMouse && pointer_.Poll(input)) {
     Present(frame, false);
     return;
   }
@@ -257,7 +183,7 @@ void WindowHost::Waiting(pc::WaitKind kind, double delay_s, pc::InputSink& input
 }
 
 bool WindowHost::HandleEvents(pc::InputSink& input, int first_wait_ms) {
-  if (g_stop_requested.load()) throw pc::PowerOff{0};
+  if (StopRequested()) throw pc::PowerOff{0};
   SDL_Event event;
   bool input_seen = false;
   int got = first_wait_ms > 0 ? SDL_WaitEventTimeout(&event, first_wait_ms) : SDL_PollEvent(&event);
@@ -266,32 +192,6 @@ bool WindowHost::HandleEvents(pc::InputSink& input, int first_wait_ms) {
     got = SDL_PollEvent(&event);
   }
   return input_seen;
-}
-
-bool WindowHost::DeliverPointer(const PointerInput& in, pc::InputSink& input) {
-  if (buttons_changed_since_poll_ || !held_.empty()) {
-    // Consecutive motions while held only need the last position.
-    if (!in.buttons && !held_.empty() && !held_.back().buttons) held_.back() = in;
-    else held_.push_back(in);
-    return false;
-  }
-  input.MouseMoved(std::clamp(in.x, 0, kScreenWidth - 1), std::clamp(in.y, 0, kScreenHeight - 1));
-  if (in.buttons) {
-    input.MouseButtons(in.bits);
-    buttons_changed_since_poll_ = true;
-  }
-  return true;
-}
-
-bool WindowHost::ReleaseHeldPointer(pc::InputSink& input) {
-  buttons_changed_since_poll_ = false;
-  bool delivered = false;
-  while (!held_.empty() && !buttons_changed_since_poll_) {
-    const PointerInput next = held_.front();
-    held_.pop_front();
-    delivered = DeliverPointer(next, input) || delivered;
-  }
-  return delivered;
 }
 
 bool WindowHost::HandleEvent(const void* raw, pc::InputSink& input) {
@@ -307,13 +207,13 @@ bool WindowHost::HandleEvent(const void* raw, pc::InputSink& input) {
       }
       return false;
     case SDL_MOUSEMOTION:
-      return DeliverPointer(PointerInput{e.motion.x, e.motion.y, false, 0}, input);
+      return pointer_.Move(e.motion.x, e.motion.y, input);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const uint8_t bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
       if (bit == 0) return false;
       buttons_ = e.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit);
-      return DeliverPointer(PointerInput{e.button.x, e.button.y, true, buttons_}, input);
+      return pointer_.Buttons(e.button.x, e.button.y, buttons_, input);
     }
     case SDL_KEYDOWN: {
       const SDL_Keycode sym = e.key.keysym.sym;
@@ -365,56 +265,6 @@ void WindowHost::Present(const pc::FrameSource& frame, bool force) {
   shown_version_ = version;
   must_present_ = false;
   last_present_ = now;
-}
-
-void WindowHost::Sound(uint32_t hz, uint32_t steps) {
-  tones_.push_back(pc::Tone{hz, steps});
-  const double length_s = steps / 400.0;
-  if (audio_device_ != 0 && audio_rate_ > 0) {
-    const double exact = length_s * audio_rate_ + audio_carry_;
-    const auto count = static_cast<size_t>(exact);
-    audio_carry_ = exact - static_cast<double>(count);
-    std::vector<int16_t> samples(count, 0);
-    // Frequencies the speaker could make but a sample rate cannot show are silence.
-    if (hz > 0 && hz < static_cast<uint32_t>(audio_rate_ / 2)) {
-      const double step = static_cast<double>(hz) / audio_rate_;
-      for (int16_t& s : samples) {
-        s = audio_phase_ < 0.5 ? kAmplitude : static_cast<int16_t>(-kAmplitude);
-        audio_phase_ += step;
-        if (audio_phase_ >= 1.0) audio_phase_ -= 1.0;
-      }
-    }
-    if (!samples.empty()) {
-      SDL_QueueAudio(audio_device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
-    }
-  }
-  // The caller goes on once the tone has played: keep to the tones' own time line, so
-  // that a run of short tones neither drifts nor runs ahead of what is heard.
-  const auto now = SteadyClock::now();
-  if (sound_end_ < now) sound_end_ = now;
-  sound_end_ += duration_cast<SteadyClock::duration>(duration<double>(length_s));
-  std::this_thread::sleep_until(sound_end_);
-}
-
-int RunWindow(const Options& options, const ProgramEntry& program) {
-  std::string error;
-  std::unique_ptr<WindowHost> host = WindowHost::Open(options, &error);
-  if (!host) {
-    RestoreStopSignals();
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 2;
-  }
-  int status = 0;
-  std::vector<uint8_t> screen;
-  {
-    pc::Machine machine(*host, options.machine);
-    platform::Platform pf(machine);
-    status = RunProgram(pf, program);
-    if (!options.screenshot.empty()) screen = ComposeScreen(machine);
-  }
-  const std::vector<pc::Tone> tones = host->tones();
-  host.reset();  // the window closes and the display is as it was before the run
-  return FinishRun(options, status, screen, tones);
 }
 
 }  // namespace host
