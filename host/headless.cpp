@@ -93,9 +93,9 @@ bool HeadlessHost::RunIsOver(pc::WaitKind kind, const pc::FrameSource& frame) co
 }
 
 HeadlessResult RunHeadlessMachine(const pc::MachineConfig& config, double clock_s, const Script* script,
-                                  const ProgramEntry& program) {
+                                  const ProgramEntry& program, bool keep_screen) {
   HeadlessHost host(clock_s, script != nullptr ? std::optional<Script>(*script) : std::nullopt);
-  RunResult run = RunOnHost(host, config, program);
+  RunResult run = RunOnHost(host, config, program, keep_screen);
   HeadlessResult result;
   result.status = run.status;
   result.tones = std::move(run.tones);
@@ -118,8 +118,9 @@ HeadlessResult RunScriptText(std::string_view text, const std::filesystem::path&
 }
 
 int RunHeadless(const Options& options, const ProgramEntry& program) {
-  const HeadlessResult result =
-      RunHeadlessMachine(options.machine, options.clock_s, options.has_script ? &options.script : nullptr, program);
+  const HeadlessResult result = RunHeadlessMachine(options.machine, options.clock_s,
+                                                   options.has_script ? &options.script : nullptr, program,
+                                                   !options.screenshot.empty());
   return FinishRun(options, result.status, result.screen, result.tones, result.errors);
 }
 

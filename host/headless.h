@@ -60,8 +60,9 @@ struct HeadlessResult {
 };
 
 // Runs a program (the real one by default) on a fresh machine; script may be null.
+// The result holds the last screen only with keep_screen.
 HeadlessResult RunHeadlessMachine(const pc::MachineConfig& config, double clock_s, const Script* script,
-                                  const ProgramEntry& program = {});
+                                  const ProgramEntry& program = {}, bool keep_screen = true);
 
 // Parses a script text (relative shot paths from base_dir) and runs it; a bad script
 // gives status 2 and its error line in errors.

@@ -21,14 +21,15 @@ int RunProgram(platform::Platform& pf, const ProgramEntry& program) {
   return 0;
 }
 
-RunResult RunOnHost(pc::Host& host, const pc::MachineConfig& config, const ProgramEntry& program) {
+RunResult RunOnHost(pc::Host& host, const pc::MachineConfig& config, const ProgramEntry& program,
+                    bool keep_screen) {
   ToneRecorder recorder(host);
   pc::Machine machine(recorder, config);
   platform::Platform pf(machine);
   RunResult result;
   result.status = RunProgram(pf, program);
   result.tones = recorder.tones();
-  result.screen = ComposeScreen(machine);
+  if (keep_screen) result.screen = ComposeScreen(machine);
   return result;
 }
 

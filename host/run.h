@@ -21,7 +21,7 @@ using ProgramEntry = std::function<void(platform::Platform&)>;
 struct RunResult {
   int status = 0;
   std::vector<pc::Tone> tones;  // every tone and silence played, in order
-  std::vector<uint8_t> screen;  // what showed when the run ended, 640 * 480 RGB
+  std::vector<uint8_t> screen;  // what showed when the run ended, 640 * 480 RGB, if asked for
 };
 
 // Runs a program (the real one when program is empty) until it ends; returns its exit
@@ -29,8 +29,10 @@ struct RunResult {
 int RunProgram(platform::Platform& pf, const ProgramEntry& program);
 
 // Starts a PC with config on host, runs the program (the real one when program is
-// empty) on it and collects what the run leaves.
-RunResult RunOnHost(pc::Host& host, const pc::MachineConfig& config, const ProgramEntry& program);
+// empty) on it and collects what the run leaves; the screen only with keep_screen,
+// since composing it costs a run without --screenshot as much as a short run itself.
+RunResult RunOnHost(pc::Host& host, const pc::MachineConfig& config, const ProgramEntry& program,
+                    bool keep_screen = true);
 
 // The end of a run of the command line: writes --screenshot and --tones, reports each
 // failure to write them, and the errors given, in one line on stderr, and returns the

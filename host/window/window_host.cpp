@@ -10,7 +10,7 @@
 
 #include "host/keys.h"
 #include "host/outputs.h"
-#include "host/window/stop_signals.h"
+#include "host/stop_signals.h"
 #include "pc/clock.h"
 
 namespace host {
@@ -68,12 +68,10 @@ std::unique_ptr<WindowHost> WindowHost::Open(const Options& options, std::string
     *error = NoDisplay("DISPLAY is not set");
     return nullptr;
   }
-  // The window's own handlers see the signals, so that they end the run as the exit
-  // button does even while the program sits in a long pause. They are in place before
-  // SDL starts, which can take a second: a signal meanwhile ends the run at its first
-  // wait, not the process at once.
+  // The window's own handlers see the signals (RunWindow put them in place before this
+  // front end and SDL were even loaded), so that they end the run as the exit button
+  // does even while the program sits in a long pause: SDL must not take them over.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  CatchStopSignals();
   // With only an X display named, X it is: when that display cannot be reached, SDL
   // would go on to try Wayland, whose library complains on stderr on its own.
   const bool x_only = !EnvSet("SDL_VIDEODRIVER") && !EnvSet("WAYLAND_DISPLAY");
