@@ -36,6 +36,8 @@ bool SoundMayBeThere() {
 
 void Audio::Open() {
   open_ = true;
+  phase_ = 0;
+  carry_ = 0;
   SDL_AudioSpec want{};
   want.freq = kRate;
   want.format = AUDIO_S16SYS;
@@ -62,13 +64,30 @@ void Audio::Close() {
   open_ = false;
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   device_ = 0;
+  rate_ = 0;
   SDL_AudioQuit();
+}
+
+std::optional<Audio::SteadyClock::time_point> Audio::CloseDue() const {
+  if (!open_) return std::nullopt;
+  return end_ + kHold;
+}
+
+void Audio::CloseIfSilent(SteadyClock::time_point now) {
+  if (!open_ || now < end_ + kHold) return;
+  // Samples still queued (a device that plays late) keep it open a while longer.
+  if (device_ != 0 && SDL_GetQueuedAudioSize(device_) > 0) {
+    end_ = now;
+    return;
+  }
+  Close();
 }
 
 void Audio::Play(uint32_t hz, uint32_t steps) {
   using std::chrono::duration;
   using std::chrono::duration_cast;
   const double length_s = steps / 400.0;
+  if (enabled_ && !open_) Open();
   if (device_ != 0 && rate_ > 0) {
     const double exact = length_s * rate_ + carry_;
     const auto count = static_cast<size_t>(exact);

@@ -21,9 +21,10 @@ using std::chrono::duration_cast;
 using std::chrono::milliseconds;
 
 constexpr auto kFrameInterval = milliseconds(16);
-// How long one poll of the mouse or the keyboard sleeps when nothing happens: short
-// enough that a press is seen at once, long enough that polling costs next to nothing.
-constexpr int kPollSleep_ms = 15;
+// How long after its last reading of the clock a program counts as timing something.
+constexpr auto kClockInterest = std::chrono::seconds(1);
+// How often a sleeping wait looks for Ctrl+C and SIGTERM.
+constexpr auto kStopCheck = milliseconds(100);
 
 bool EnvSet(const char* name) {
   const char* v = std::getenv(name);
@@ -113,7 +114,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(const Options& options, std::string
     return nullptr;
   }
   SDL_StartTextInput();
-  if (!options.mute) host->audio_.Open();
+  if (!options.mute) host->audio_.Enable();
   host->rgb_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight * 3, 0);
   return host;
 }
@@ -138,24 +139,33 @@ double WindowHost::Now() {
   return std::clamp(seconds, 0.0, 86399.999999);
 }
 
+WindowHost::SteadyClock::duration WindowHost::ToNextTick() {
+  // The clock only moves on at its next tick: just after it.
+  const double t = Now();
+  const double to_tick = (std::floor(t / pc::Clock::kSecondsPerTick) + 1) * pc::Clock::kSecondsPerTick - t;
+  return duration_cast<SteadyClock::duration>(duration<double>(std::clamp(to_tick, 0.0, 0.06) + 0.0005));
+}
+
 void WindowHost::Waiting(pc::WaitKind kind, double delay_s, pc::InputSink& input, const pc::FrameSource& frame) {
   auto now = SteadyClock::now();
-  SteadyClock::time_point until = now;
+  // When the wait ends by itself; none: only input ends it.
+  std::optional<SteadyClock::time_point> until;
   switch (kind) {
     case pc::WaitKind::kMouse:
     case pc::WaitKind::kKeyboard:
-      until = now + milliseconds(kPollSleep_ms);
+      // A poll sleeps until input comes: nothing the program can see changes before
+      // then, but the clock. A program that read the clock lately may be timing
+      // something between its polls, so for it a poll ends at the clock's next tick.
+      if (now - last_clock_read_ < kClockInterest) until = now + ToNextTick();
       break;
-    case pc::WaitKind::kClock: {
-      // The clock only moves on at its next tick: sleep until just after it.
-      const double t = Now();
-      const double to_tick = (std::floor(t / pc::Clock::kSecondsPerTick) + 1) * pc::Clock::kSecondsPerTick - t;
-      until = now + duration_cast<SteadyClock::duration>(duration<double>(std::clamp(to_tick, 0.0, 0.06) + 0.0005));
+    case pc::WaitKind::kClock:
+      last_clock_read_ = now;
+      until = now + ToNextTick();
       break;
-    }
     case pc::WaitKind::kDelay:
+      until = now;
       if (std::isfinite(delay_s) && delay_s > 0) {
-        until = now + duration_cast<SteadyClock::duration>(duration<double>(std::min(delay_s, 3600.0)));
+        *until += duration_cast<SteadyClock::duration>(duration<double>(std::min(delay_s, 3600.0)));
       }
       break;
   }
@@ -169,14 +179,17 @@ void WindowHost::Waiting(pc::WaitKind kind, double delay_s, pc::InputSink& input
   for (;;) {
     Present(frame, false);
     now = SteadyClock::now();
-    auto wake = until;
+    audio_.CloseIfSilent(now);
+    // A signal does not wake SDL's wait, so no single wait is longer than this.
+    auto wake = now + kStopCheck;
+    if (until) wake = std::min(wake, *until);
     // A changed picture that could not be shown yet is shown when the frame is due.
     if (frame.FrameVersion() != shown_version_ || must_present_) wake = std::min(wake, last_present_ + kFrameInterval);
+    if (const auto close = audio_.CloseDue()) wake = std::min(wake, *close);
     const int wait_ms = wake > now ? static_cast<int>(duration_cast<milliseconds>(wake - now).count()) + 1 : 0;
-    // A signal does not wake SDL's wait, so no single wait is longer than 100 ms.
-    const bool got_input = HandleEvents(input, now >= until ? 0 : std::min(wait_ms, 100));
+    const bool got_input = HandleEvents(input, until && now >= *until ? 0 : wait_ms);
     if (got_input) Present(frame, false);
-    if ((got_input && return_on_input) || SteadyClock::now() >= until) break;
+    if ((got_input && return_on_input) || (until && SteadyClock::now() >= *until)) break;
   }
 }
 

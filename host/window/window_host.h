@@ -39,6 +39,8 @@ class WindowHost : public pc::Host {
   using SteadyClock = std::chrono::steady_clock;
   WindowHost() = default;
 
+  // From now to just after the clock's next tick.
+  SteadyClock::duration ToNextTick();
   // Handles every pending event; returns true when one of them was input.
   bool HandleEvents(pc::InputSink& input, int first_wait_ms);
   bool HandleEvent(const void* event, pc::InputSink& input);
@@ -54,6 +56,7 @@ class WindowHost : public pc::Host {
   bool must_present_ = true;
   int cursor_shown_ = -1;
   SteadyClock::time_point last_present_{};
+  SteadyClock::time_point last_clock_read_{};
   std::vector<uint8_t> rgb_;
 };
 
