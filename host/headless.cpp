@@ -19,7 +19,7 @@ HeadlessHost::HeadlessHost(double start_s, std::optional<Script> script)
 
 void HeadlessHost::Waiting(pc::WaitKind kind, double delay_s, pc::InputSink& input, const pc::FrameSource& frame) {
   ApplyDue(input, frame);
-  if (RunIsOver(kind, frame)) throw pc::PowerOff{0};
+  if (RunIsOver(kind, frame)) throw pc::PowerOff::Closed();
   // A delay lasts its length; every other wait, and a delay of no length, is one poll
   // step, so that a program that waits always moves time on.
   int64_t step_us = kPollStep_us;
@@ -44,7 +44,7 @@ void HeadlessHost::Step(int64_t us, pc::InputSink& input, const pc::FrameSource&
     elapsed_us_ += chunk;
     us -= chunk;
     ApplyDue(input, frame);
-    if (ScriptIsOver()) throw pc::PowerOff{0};
+    if (ScriptIsOver()) throw pc::PowerOff::Closed();
   }
 }
 

@@ -194,7 +194,7 @@ void WindowHost::Waiting(pc::WaitKind kind, double delay_s, pc::InputSink& input
 }
 
 bool WindowHost::HandleEvents(pc::InputSink& input, int first_wait_ms) {
-  if (StopRequested()) throw pc::PowerOff{0};
+  if (StopRequested()) throw pc::PowerOff::Closed();
   SDL_Event event;
   bool input_seen = false;
   int got = first_wait_ms > 0 ? SDL_WaitEventTimeout(&event, first_wait_ms) : SDL_PollEvent(&event);
@@ -209,9 +209,9 @@ bool WindowHost::HandleEvent(const void* raw, pc::InputSink& input) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
   switch (e.type) {
     case SDL_QUIT:
-      throw pc::PowerOff{0};
+      throw pc::PowerOff::Closed();
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) throw pc::PowerOff{0};
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) throw pc::PowerOff::Closed();
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           e.window.event == SDL_WINDOWEVENT_RESTORED) {
         must_present_ = true;

@@ -250,6 +250,44 @@ TEST(RunScriptText, TheProgramsOwnEndComesFirstAndKeepsItsStatus) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "never.png"));
 }
 
+// A screen that waits for a key before the program ends with status 1 sets 1 as the
+// status of a close first: a run that ends while it waits then ends with 1, whatever
+// ends it, and the program's own end still gives its own status.
+TEST(RunHeadlessMachine, ARunEndedWhileTheProgramWaitsEndsWithTheCloseStatusItSet) {
+  struct Case {
+    const char* what;
+    const char* script;  // nullptr: no script
+    bool own_end;        // the program ends by itself after 0.5 s, with status 0
+    int status;
+  };
+  const Case cases[] = {
+      {"the script ends in a pause", "wait 1\n", false, 1},
+      {"an empty script ends at the first wait", "# nothing\n", false, 1},
+      {"without a script, a minute of waiting for a key", nullptr, false, 1},
+      {"the program's own end", "wait 2\n", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<host::Script> script;
+    if (c.script != nullptr) script = Parse(c.script);
+    const host::HeadlessResult r =
+        host::RunHeadlessMachine({}, 0, script ? &*script : nullptr, [&](platform::Platform& pf) {
+          pf.end.SetCloseStatus(1);
+          for (int i = 0; !c.own_end || i < 50; ++i) {
+            pf.keyboard.ReadKey();
+            pf.clock.Delay(0.01);
+          }
+          platform::EndProgram(0);
+        });
+    EXPECT_EQ(r.status, c.status);
+  }
+  // Unset, a close ends with 0.
+  const host::HeadlessResult plain = host::RunScriptText("wait 1\n", "/tmp", {}, 0, [](platform::Platform& pf) {
+    for (;;) pf.keyboard.ReadKey();
+  });
+  EXPECT_EQ(plain.status, 0);
+}
+
 }  // namespace
 
 namespace {
