@@ -46,11 +46,14 @@ void Audio::Open() {
   SDL_AudioSpec have{};
   // On a machine with no sound card and no sound server SDL would try ALSA, which
   // fills the terminal with its complaints before failing: go to silence at once.
+  // SDL's audio is started and stopped with SDL_AudioInit and SDL_AudioQuit alone:
+  // SDL_InitSubSystem counts its starts, and after an SDL_AudioQuit it would count the
+  // next start without starting anything, so a device opened again would fail.
   if (!EnvSet("SDL_AUDIODRIVER") && !SoundMayBeThere()) {
     if (SDL_AudioInit("dummy") == 0) device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+  } else if (SDL_AudioInit(nullptr) == 0) {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device_ == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device_ == 0) SDL_AudioQuit();
   }
   if (device_ == 0 && SDL_AudioInit("dummy") == 0) device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ != 0) {

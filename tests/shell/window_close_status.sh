@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # A window run ended from outside ends with the status the program set for a close:
-# a stand-in (morvante-close-probe, beside morvante) waits for a key as a failure screen
-# does; SIGTERM and Ctrl+C (SIGINT) then end it with 0 by default and with the status it
-# set, and a key still ends it with the program's own status.
+# a stand-in (morvante-window-probe key, beside morvante) waits for a key as a failure
+# screen does; SIGTERM and Ctrl+C (SIGINT) then end it with 0 by default and with the
+# status it set, and a key still ends it with the program's own status.
 # Arguments: the morvante binary, the source directory.
 set -euo pipefail
-probe="$(dirname "$1")/morvante-close-probe"
+probe="$(dirname "$1")/morvante-window-probe"
 source_dir="$2"
 
 work="$(mktemp -d)"
@@ -29,7 +29,7 @@ failed=0
 check() {
   local what="$1" expected="$2" action="$3"
   shift 3
-  SDL_RENDER_DRIVER=software "$probe" "$@" >"$work/out.log" 2>&1 &
+  SDL_RENDER_DRIVER=software "$probe" key "$@" >"$work/out.log" 2>&1 &
   app_pid=$!
   local window
   if ! window="$(timeout 60 xdotool search --sync --onlyvisible --name '^MORVANTE$' | head -n1)" || [ -z "$window" ]; then
