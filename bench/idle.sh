@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The window's cost while the program idles in its main loop: starts morvante under
-# Xvfb, lets the start-up finish, then reads the process's CPU time (utime + stime in
-# /proc/<pid>/stat) over 10 s and prints it as a share of one core. The aim is at most 2%.
+# Xvfb, lets the start-up finish, then reads the process's CPU time over 10 s and prints
+# it as a share of one core. The aim is at most 0.5%. The time is the sum over its
+# threads of /proc/<pid>/task/*/schedstat, in nanoseconds: utime and stime in
+# /proc/<pid>/stat count in hundredths of a second, as coarse as the figure itself.
 # Usage: bench/idle.sh [path/to/morvante] [seconds to let the start-up finish]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -36,18 +38,17 @@ fi
 sleep "$settle"
 kill -0 "$app_pid" 2>/dev/null || { echo "morvante ended before the measurement" >&2; cat "$work/out.log" >&2; exit 1; }
 
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
-hz="$(getconf CLK_TCK)"
-before="$(cpu_ticks)"
+cpu_ns() { cat "/proc/$app_pid"/task/*/schedstat | awk '{ ns += $1 } END { printf "%.0f\n", ns }'; }
+before="$(cpu_ns)"
 start_ns="$(date +%s%N)"
 sleep "$measure"
-after="$(cpu_ticks)"
+after="$(cpu_ns)"
 end_ns="$(date +%s%N)"
 kill -TERM "$app_pid"
 wait "$app_pid" || true
 app_pid=""
 
-awk -v t="$((after - before))" -v hz="$hz" -v ns="$((end_ns - start_ns))" 'BEGIN {
-  cpu = t / hz; wall = ns / 1e9;
-  printf "idle in the main loop: %.2f s of CPU in %.1f s = %.2f%% of one core (aim: at most 2%%)\n", cpu, wall, 100 * cpu / wall
+awk -v t="$((after - before))" -v ns="$((end_ns - start_ns))" 'BEGIN {
+  cpu = t / 1e9; wall = ns / 1e9;
+  printf "idle in the main loop: %.4f s of CPU in %.1f s = %.3f%% of one core (aim: at most 0.5%%)\n", cpu, wall, 100 * cpu / wall
 }'

@@ -1,8 +1,8 @@
-# What `cmake --install` puts in place, and the Debian package CPack builds from it:
-# the binary, its manual page, a desktop entry and the program's icon.
+# What `cmake --install` puts in place beside the binary and its window front end, and
+# the Debian package CPack builds from it: the manual page, a desktop entry and the
+# program's icon.
 include(GNUInstallDirs)
 
-install(TARGETS morvante RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES packaging/morvante.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES packaging/morvante.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/morvante.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "host/outputs.h"
-#include "morvante/morvante.h"
 
 namespace host {
 namespace {
@@ -20,7 +19,7 @@ HeadlessHost::HeadlessHost(double start_s, std::optional<Script> script)
 
 void HeadlessHost::Waiting(pc::WaitKind kind, double delay_s, pc::InputSink& input, const pc::FrameSource& frame) {
   ApplyDue(input, frame);
-  if (RunIsOver(kind, frame)) throw pc::PowerOff{0};
+  if (RunIsOver(kind, frame)) throw pc::PowerOff::Closed();
   // A delay lasts its length; every other wait, and a delay of no length, is one poll
   // step, so that a program that waits always moves time on.
   int64_t step_us = kPollStep_us;
@@ -45,12 +44,11 @@ void HeadlessHost::Step(int64_t us, pc::InputSink& input, const pc::FrameSource&
     elapsed_us_ += chunk;
     us -= chunk;
     ApplyDue(input, frame);
-    if (ScriptIsOver()) throw pc::PowerOff{0};
+    if (ScriptIsOver()) throw pc::PowerOff::Closed();
   }
 }
 
-void HeadlessHost::Sound(uint32_t hz, uint32_t steps) {
-  tones_.push_back(pc::Tone{hz, steps});
+void HeadlessHost::Sound(uint32_t, uint32_t steps) {
   const int64_t us = static_cast<int64_t>(steps) * 2500;
   Advance(static_cast<double>(us) / 1e6);
   elapsed_us_ += us;
@@ -94,45 +92,15 @@ bool HeadlessHost::RunIsOver(pc::WaitKind kind, const pc::FrameSource& frame) co
   return kind == pc::WaitKind::kMouse && frame.PointerVisible();
 }
 
-}  // namespace host
-
-namespace host {
-
-int RunProgram(platform::Platform& pf, const ProgramEntry& program) {
-  try {
-    if (program) {
-      program(pf);
-    } else {
-      morvante::RunMorvante(pf);
-    }
-  } catch (const pc::PowerOff& off) {
-    return off.status;
-  }
-  return 0;
-}
-
-int FinishRun(const Options& options, int status, const std::vector<uint8_t>& screen,
-              const std::vector<pc::Tone>& tones, std::vector<std::string> errors) {
-  if (!options.screenshot.empty()) {
-    if (std::string e = WriteScreenshot(options.screenshot, screen); !e.empty()) errors.push_back(e);
-  }
-  if (!options.tones.empty()) {
-    if (std::string e = WriteTones(options.tones, tones); !e.empty()) errors.push_back(e);
-  }
-  for (const std::string& e : errors) std::fprintf(stderr, "morvante: %s\n", e.c_str());
-  return errors.empty() ? status : 2;
-}
-
 HeadlessResult RunHeadlessMachine(const pc::MachineConfig& config, double clock_s, const Script* script,
-                                  const ProgramEntry& program) {
+                                  const ProgramEntry& program, bool keep_screen) {
   HeadlessHost host(clock_s, script != nullptr ? std::optional<Script>(*script) : std::nullopt);
-  pc::Machine machine(host, config);
-  platform::Platform pf(machine);
+  RunResult run = RunOnHost(host, config, program, keep_screen);
   HeadlessResult result;
-  result.status = RunProgram(pf, program);
-  result.tones = host.tones();
+  result.status = run.status;
+  result.tones = std::move(run.tones);
+  result.screen = std::move(run.screen);
   result.errors = host.errors();
-  result.screen = ComposeScreen(machine);
   result.program_time_us = host.elapsed_us();
   return result;
 }
@@ -150,8 +118,9 @@ HeadlessResult RunScriptText(std::string_view text, const std::filesystem::path&
 }
 
 int RunHeadless(const Options& options, const ProgramEntry& program) {
-  const HeadlessResult result =
-      RunHeadlessMachine(options.machine, options.clock_s, options.has_script ? &options.script : nullptr, program);
+  const HeadlessResult result = RunHeadlessMachine(options.machine, options.clock_s,
+                                                   options.has_script ? &options.script : nullptr, program,
+                                                   !options.screenshot.empty());
   return FinishRun(options, result.status, result.screen, result.tones, result.errors);
 }
 

@@ -10,17 +10,16 @@
 // driver's pointer shows (the program waits for a press in its main loop), or after 60 s of
 // program time if that never comes (a screen that waits for a key).
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/options.h"
+#include "host/run.h"
 #include "host/script.h"
 #include "pc/host.h"
 #include "pc/machine.h"
 #include "pc/notes.h"
-#include "platform/platform.h"
 
 namespace host {
 
@@ -34,7 +33,6 @@ class HeadlessHost : public pc::NullHost {
   void Waiting(pc::WaitKind kind, double delay_s, pc::InputSink& input, const pc::FrameSource& frame) override;
   void Sound(uint32_t hz, uint32_t steps) override;
 
-  const std::vector<pc::Tone>& tones() const { return tones_; }
   // Shots that could not be written, one line each.
   const std::vector<std::string>& errors() const { return errors_; }
   int64_t elapsed_us() const { return elapsed_us_; }
@@ -50,7 +48,6 @@ class HeadlessHost : public pc::NullHost {
   size_t next_ = 0;
   uint8_t buttons_ = 0;
   int64_t elapsed_us_ = 0;
-  std::vector<pc::Tone> tones_;
   std::vector<std::string> errors_;
 };
 
@@ -62,21 +59,10 @@ struct HeadlessResult {
   int64_t program_time_us = 0;
 };
 
-using ProgramEntry = std::function<void(platform::Platform&)>;
-
-// Runs a program (the real one when program is empty) until it ends; returns its exit
-// status.
-int RunProgram(platform::Platform& pf, const ProgramEntry& program);
-
-// The end of a run of the command line: writes --screenshot and --tones, reports each
-// failure to write them, and the errors given, in one line on stderr, and returns the
-// program's status, or 2 after any failure.
-int FinishRun(const Options& options, int status, const std::vector<uint8_t>& screen,
-              const std::vector<pc::Tone>& tones, std::vector<std::string> errors = {});
-
 // Runs a program (the real one by default) on a fresh machine; script may be null.
+// The result holds the last screen only with keep_screen.
 HeadlessResult RunHeadlessMachine(const pc::MachineConfig& config, double clock_s, const Script* script,
-                                  const ProgramEntry& program = {});
+                                  const ProgramEntry& program = {}, bool keep_screen = true);
 
 // Parses a script text (relative shot paths from base_dir) and runs it; a bad script
 // gives status 2 and its error line in errors.

@@ -32,8 +32,13 @@ class InputSink {
 enum class WaitKind { kMouse, kKeyboard, kClock, kDelay };
 
 // Thrown (by the host or by the program's end) to stop the machine; main catches it.
+// A host that ends the run from outside (the window closed, Ctrl+C or SIGTERM, the end
+// of a headless script) throws Closed() from Waiting, and the machine gives it the
+// status the program set for a close (Machine::close_status).
 struct PowerOff {
   int status = 0;
+  bool closed = false;
+  static PowerOff Closed() { return PowerOff{0, true}; }
 };
 
 class Host {
@@ -43,7 +48,7 @@ class Host {
   virtual double Now() = 0;
   // The program waits (polls the mouse, the keyboard or the clock, or sits out a fixed
   // delay of delay_s seconds for kDelay). The host takes input, lets time pass, shows
-  // the screen. It may throw PowerOff to end the run.
+  // the screen. It may throw PowerOff::Closed() to end the run.
   virtual void Waiting(WaitKind kind, double delay_s, InputSink& input, const FrameSource& frame) = 0;
   // One tone (hz > 0) or silence (hz == 0) of steps / 400 seconds; returns when played.
   virtual void Sound(uint32_t hz, uint32_t steps) = 0;

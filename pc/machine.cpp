@@ -40,7 +40,14 @@ Machine::Machine(Host& h, MachineConfig config)
 
 Machine::~Machine() = default;
 
-void Machine::Wait(WaitKind kind, double delay_s) { host.Waiting(kind, delay_s, *this, *this); }
+void Machine::Wait(WaitKind kind, double delay_s) {
+  try {
+    host.Waiting(kind, delay_s, *this, *this);
+  } catch (PowerOff& off) {
+    if (off.closed) off.status = close_status;
+    throw;
+  }
+}
 
 void Machine::MouseMoved(int x, int y) {
   if (mouse) mouse->HostMoved(x, y);

@@ -33,6 +33,7 @@ class Machine : public InputSink, public FrameSource {
   Machine& operator=(const Machine&) = delete;
 
   // The program waits: the host takes input, lets time pass and shows the screen.
+  // When the host ends the run there, the run ends with close_status.
   void Wait(WaitKind kind, double delay_s = 0);
 
   // InputSink
@@ -61,6 +62,10 @@ class Machine : public InputSink, public FrameSource {
   // DS and ES of the running program: its data segment, where the buffers it hands
   // to DOS and the mouse driver live unless it names another segment.
   uint16_t data_segment = 0;
+  // The status with which a run ends that the host ends from outside (the window
+  // closed, a stop signal, the end of a headless script): 0 unless the program set
+  // another, as a screen that waits for a key before ending with status 1 does.
+  int close_status = 0;
 };
 
 // Register 10h of the CMOS for a set of drives: type 4 (1.44 MB) for A and B when

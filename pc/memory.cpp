@@ -1,10 +1,13 @@
 #include "pc/memory.h"
 
 #include <cstring>
+#include <new>
 
 namespace pc {
 
-Memory::Memory() : bytes_(kSize, 0) {}
+Memory::Memory() : bytes_(static_cast<uint8_t*>(std::calloc(kSize, 1))) {
+  if (!bytes_) throw std::bad_alloc();
+}
 
 uint16_t Memory::Read16(uint32_t linear) const {
   return static_cast<uint16_t>(Read8(linear) | (Read8(linear + 1) << 8));
@@ -28,7 +31,7 @@ void Memory::Read(uint32_t linear, void* dst, size_t n) const {
   linear &= kSize - 1;
   auto* out = static_cast<uint8_t*>(dst);
   if (linear + n <= kSize) {
-    std::memcpy(out, bytes_.data() + linear, n);
+    std::memcpy(out, bytes_.get() + linear, n);
     return;
   }
   for (size_t i = 0; i < n; ++i) out[i] = Read8(static_cast<uint32_t>(linear + i));
@@ -38,7 +41,7 @@ void Memory::Write(uint32_t linear, const void* src, size_t n) {
   linear &= kSize - 1;
   const auto* in = static_cast<const uint8_t*>(src);
   if (linear + n <= kSize) {
-    std::memcpy(bytes_.data() + linear, in, n);
+    std::memcpy(bytes_.get() + linear, in, n);
     return;
   }
   for (size_t i = 0; i < n; ++i) Write8(static_cast<uint32_t>(linear + i), in[i]);

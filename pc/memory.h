@@ -5,10 +5,11 @@
 // BIOS data area, for the program's DOS-facing buffers.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace pc {
 
@@ -50,7 +51,12 @@ class Memory {
   void Free(FarPtr block);
 
  private:
-  std::vector<uint8_t> bytes_;
+  struct FreeBytes {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  // From calloc: the system hands the megabyte over zeroed, so the pages a run never
+  // touches cost it nothing, not even the zeroing.
+  std::unique_ptr<uint8_t[], FreeBytes> bytes_;
   std::map<uint16_t, uint32_t> blocks_;  // first segment -> paragraphs
 };
 

@@ -15,7 +15,13 @@ namespace platform {
 
 struct Platform {
   explicit Platform(pc::Machine& machine)
-      : screen(machine), ports(machine), keyboard(machine), clock(machine), sound(machine), bridge(machine) {}
+      : screen(machine),
+        ports(machine),
+        keyboard(machine),
+        clock(machine),
+        sound(machine),
+        bridge(machine),
+        end(machine) {}
 
   Screen screen;
   Ports ports;
@@ -23,6 +29,7 @@ struct Platform {
   Clock clock;
   Sound sound;
   Bridge bridge;
+  End end;
 };
 
 }  // namespace platform

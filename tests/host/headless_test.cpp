@@ -116,7 +116,6 @@ TEST(HeadlessHost, TimeMovesByPollStepsDelaysAndTones) {
   EXPECT_EQ(host.elapsed_us(), 3000 + 250000 + 30000);
   // The time of day passed midnight and started again from 0.
   EXPECT_NEAR(host.Now(), 0.183, 1e-6);
-  EXPECT_EQ(host.tones(), (std::vector<pc::Tone>{{208, 11}, {0, 1}}));
 }
 
 TEST(HeadlessHost, WithoutScriptTheRunEndsOnceThePointerShowsInAMousePoll) {
@@ -206,6 +205,7 @@ TEST(RunScriptText, RunsAProgramUntilTheScriptEnds) {
     }
   });
   EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.tones, (std::vector<pc::Tone>{{208, 11}, {0, 1}, {0, 24}, {208, 11}, {0, 1}}));
   EXPECT_EQ(r.screen.size(), 640u * 480 * 3);
   EXPECT_GE(r.program_time_us, 1000000);
   EXPECT_GT(polls, 80);
@@ -248,6 +248,44 @@ TEST(RunScriptText, TheProgramsOwnEndComesFirstAndKeepsItsStatus) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.program_time_us, 1000000);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "never.png"));
+}
+
+// A screen that waits for a key before the program ends with status 1 sets 1 as the
+// status of a close first: a run that ends while it waits then ends with 1, whatever
+// ends it, and the program's own end still gives its own status.
+TEST(RunHeadlessMachine, ARunEndedWhileTheProgramWaitsEndsWithTheCloseStatusItSet) {
+  struct Case {
+    const char* what;
+    const char* script;  // nullptr: no script
+    bool own_end;        // the program ends by itself after 0.5 s, with status 0
+    int status;
+  };
+  const Case cases[] = {
+      {"the script ends in a pause", "wait 1\n", false, 1},
+      {"an empty script ends at the first wait", "# nothing\n", false, 1},
+      {"without a script, a minute of waiting for a key", nullptr, false, 1},
+      {"the program's own end", "wait 2\n", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<host::Script> script;
+    if (c.script != nullptr) script = Parse(c.script);
+    const host::HeadlessResult r =
+        host::RunHeadlessMachine({}, 0, script ? &*script : nullptr, [&](platform::Platform& pf) {
+          pf.end.SetCloseStatus(1);
+          for (int i = 0; !c.own_end || i < 50; ++i) {
+            pf.keyboard.ReadKey();
+            pf.clock.Delay(0.01);
+          }
+          platform::EndProgram(0);
+        });
+    EXPECT_EQ(r.status, c.status);
+  }
+  // Unset, a close ends with 0.
+  const host::HeadlessResult plain = host::RunScriptText("wait 1\n", "/tmp", {}, 0, [](platform::Platform& pf) {
+    for (;;) pf.keyboard.ReadKey();
+  });
+  EXPECT_EQ(plain.status, 0);
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#include "host/run.h"
+
+#include <cstdio>
+
+#include "host/outputs.h"
+#include "host/recorder.h"
+#include "morvante/morvante.h"
+
+namespace host {
+
+int RunProgram(platform::Platform& pf, const ProgramEntry& program) {
+  try {
+    if (program) {
+      program(pf);
+    } else {
+      morvante::RunMorvante(pf);
+    }
+  } catch (const pc::PowerOff& off) {
+    return off.status;
+  }
+  return 0;
+}
+
+RunResult RunOnHost(pc::Host& host, const pc::MachineConfig& config, const ProgramEntry& program,
+                    bool keep_screen) {
+  ToneRecorder recorder(host);
+  pc::Machine machine(recorder, config);
+  platform::Platform pf(machine);
+  RunResult result;
+  result.status = RunProgram(pf, program);
+  result.tones = recorder.tones();
+  if (keep_screen) result.screen = ComposeScreen(machine);
+  return result;
+}
+
+int FinishRun(const Options& options, int status, const std::vector<uint8_t>& screen,
+              const std::vector<pc::Tone>& tones, std::vector<std::string> errors) {
+  if (!options.screenshot.empty()) {
+    if (std::string e = WriteScreenshot(options.screenshot, screen); !e.empty()) errors.push_back(e);
+  }
+  if (!options.tones.empty()) {
+    if (std::string e = WriteTones(options.tones, tones); !e.empty()) errors.push_back(e);
+  }
+  for (const std::string& e : errors) std::fprintf(stderr, "morvante: %s\n", e.c_str());
+  return errors.empty() ? status : 2;
+}
+
+}  // namespace host

@@ -1,0 +1,63 @@
+#pragma once
+// The window front end's host: the PC's screen in an SDL2 window titled "MORVANTE",
+// 640 x 480 at a whole scale factor, letterboxed when resized, Alt+Enter for full
+// screen; mouse and keys from the window, tones through the window's sound. While the
+// program waits, this host sleeps on events and time and presents at most about 60
+// frames a second, only when what shows has changed. Closing the window, Ctrl+C and
+// SIGTERM end the run as the exit button does.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/held_pointer.h"
+#include "host/options.h"
+#include "host/window/audio.h"
+#include "pc/host.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace host {
+
+class WindowHost : public pc::Host {
+ public:
+  // Opens SDL, the window and the sound. On failure (no display) returns null and
+  // sets error to the one line to report.
+  static std::unique_ptr<WindowHost> Open(const Options& options, std::string* error);
+  ~WindowHost() override;
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  double Now() override;
+  void Waiting(pc::WaitKind kind, double delay_s, pc::InputSink& input, const pc::FrameSource& frame) override;
+  void Sound(uint32_t hz, uint32_t steps) override { audio_.Play(hz, steps); }
+
+ private:
+  using SteadyClock = std::chrono::steady_clock;
+  WindowHost() = default;
+
+  // From now to just after the clock's next tick.
+  SteadyClock::duration ToNextTick();
+  // Handles every pending event; returns true when one of them was input.
+  bool HandleEvents(pc::InputSink& input, int first_wait_ms);
+  bool HandleEvent(const void* event, pc::InputSink& input);
+  void Present(const pc::FrameSource& frame, bool force);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  Audio audio_;
+  uint8_t buttons_ = 0;
+  HeldPointer pointer_;
+  uint64_t shown_version_ = 0;
+  bool must_present_ = true;
+  int cursor_shown_ = -1;
+  SteadyClock::time_point last_present_{};
+  SteadyClock::time_point last_clock_read_{};
+  std::vector<uint8_t> rgb_;
+};
+
+}  // namespace host
