@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian package: CPack builds it from the install rules; unpacked with dpkg-deb -x
-# into a temporary folder it holds the binary, the manual page, the desktop entry and
+# into a temporary folder it holds the binary, its window module, the manual page, the desktop entry and
 # the icon, and the binary from there answers --version and runs a headless script.
 set -euo pipefail
 binary="$1"
@@ -19,7 +19,7 @@ grep -q 'libsdl2-2.0-0' <<<"$info" || { echo "FAIL: no SDL2 dependency: $info" >
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
-for f in usr/bin/morvante usr/share/man/man1/morvante.1 usr/share/applications/morvante.desktop \
+for f in usr/bin/morvante usr/lib/morvante/morvante-window.so usr/share/man/man1/morvante.1 usr/share/applications/morvante.desktop \
          usr/share/icons/hicolor/scalable/apps/morvante.svg; do
   [ -e "$root/$f" ] || { echo "FAIL: the package lacks $f" >&2; exit 1; }
 done
