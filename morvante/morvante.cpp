@@ -159,8 +159,7 @@ void RunMorvante(platform::Platform& platform) {
 void StartUp(Program& program) {
   platform::Platform& pf = program.pf;
   BuildPointerShapes(program.mouse);
-  LoadTitleTables();
-  ShowTitle(program);
+  ShowTitle(pf);
   CheckMouse(program.mouse);
   BlackOutPalette(pf.ports);
   LoadSettings(program);
