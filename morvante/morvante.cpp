@@ -7,7 +7,7 @@
 #include "mice/waits.h"
 #include "morvante/title.h"
 #include "panes/drives.h"
-#include "settings/settings.h"
+#include "settings/settings_file.h"
 
 // The program's entry and its one dispatcher. The start-up builds everything while the
 // palette is black and switches the finished main screen on at once; the main loop
@@ -162,7 +162,7 @@ void StartUp(Program& program) {
   ShowTitle(pf);
   CheckMouse(program.mouse);
   BlackOutPalette(pf.ports);
-  LoadSettings(program);
+  program.backgroundColour = LoadBackgroundColour(program.toolbox, pf);
   // Both panes start at the root of the current drive.
   const std::string root = CurrentPath(program).substr(0, 3);
   for (Pane& pane : program.panes) pane.path = root;

@@ -4,6 +4,7 @@
 #include "platform/bridge.h"
 #include "platform/clock.h"
 #include "platform/end.h"
+#include "platform/files.h"
 #include "platform/font.h"
 #include "platform/keyboard.h"
 #include "platform/ports.h"
@@ -15,7 +16,7 @@ namespace platform {
 
 struct Platform {
   explicit Platform(pc::Machine& machine)
-      : screen(machine), ports(machine), keyboard(machine), clock(machine), sound(machine), bridge(machine) {}
+      : screen(machine), ports(machine), keyboard(machine), clock(machine), sound(machine), bridge(machine), files(bridge) {}
 
   Screen screen;
   Ports ports;
@@ -23,6 +24,7 @@ struct Platform {
   Clock clock;
   Sound sound;
   Bridge bridge;
+  Files files;  // after bridge, which it uses
 };
 
 }  // namespace platform

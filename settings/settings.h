@@ -1,11 +1,10 @@
 #pragma once
-// The background colour chooser, the settings file and the help screen.
+// The background colour chooser and the help screen; the settings file is in
+// settings/settings_file.h.
 #include "morvante/program.h"
 
 namespace morvante {
 
-// Reads backgroundColour from MORVINFO.DAT in the current directory, or sets 15.
-void LoadSettings(Program& program);
 void ChooseBackground(Program& program);
 void ShowHelp(Program& program);
 
