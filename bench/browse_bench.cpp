@@ -12,7 +12,7 @@
 #include <string>
 
 #include "morvante/morvante.h"
-#include "morvante/program.h"
+#include "state/program.h"
 #include "panes/iconlist.h"
 #include "tests/support/test_pc.h"
 #include "tests/support/temp_dir.h"

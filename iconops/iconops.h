@@ -2,7 +2,7 @@
 // The icon operations: drag to move or copy, delete mode, rename mode.
 #include <cstdint>
 
-#include "morvante/program.h"
+#include "state/program.h"
 
 namespace morvante {
 

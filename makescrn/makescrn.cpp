@@ -3,10 +3,10 @@
 #include <array>
 #include <string_view>
 
-#include "grafprin/grafprin.h"
-#include "panes/dirlist.h"
 #include "panes/drives.h"
-#include "panes/iconlist.h"
+#include "panes/reset.h"
+#include "screentext/layout.h"
+#include "screentext/screentext.h"
 
 // The main screen is built of raised grey panels: a header with drive and directory
 // lists over each pane, the button column between them, the two icon areas and a
@@ -14,22 +14,10 @@
 namespace morvante {
 namespace {
 
-constexpr int kHeaderTop = 4;
-constexpr int kHeaderBottom = 101;
-
-// Text as the screen's captions draw it: the shadow first, then the face.
-void ShadowText(platform::Screen& screen, std::string_view text, int x, int shadowY, int shadowColour, int faceY,
-                int faceColour, int yscale = 1) {
-  DrawScaledText(screen, text, static_cast<int16_t>(x), static_cast<int16_t>(shadowY), static_cast<int16_t>(yscale),
-                 1, static_cast<int16_t>(shadowColour));
-  DrawScaledText(screen, text, static_cast<int16_t>(x), static_cast<int16_t>(faceY), static_cast<int16_t>(yscale), 1,
-                 static_cast<int16_t>(faceColour));
-}
-
 // "UP" over "DN" in the arrow panel whose left edge is left, split by a short line.
 void DrawScrollArrows(platform::Screen& screen, int left) {
   const int x = left + 8;
-  const int t = kHeaderTop;
+  const int t = rows::kHeaderTop;
   ShadowText(screen, "U", x, t + 11, 8, t + 10, 0);
   ShadowText(screen, "P", x, t + 20, 8, t + 19, 0);
   ShadowText(screen, "D", x, t + 73, 8, t + 72, 0);
@@ -39,7 +27,7 @@ void DrawScrollArrows(platform::Screen& screen, int left) {
 
 // The sunken groove under a list panel's caption.
 void DrawCaptionGroove(platform::Screen& screen, int left, int right) {
-  const int t = kHeaderTop;
+  const int t = rows::kHeaderTop;
   screen.DrawBox(left + 6, t + 17, right - 6, t + 19, 0);
   screen.DrawLine(left + 6, t + 18, right - 6, t + 18, 3);
 }
@@ -81,27 +69,48 @@ constexpr std::array<ButtonCaption, 5> kButtons{{
     {" HELP  ME!", 88},
 }};
 
+
+void DrawHeaderPanel(platform::Screen& screen, const Span& span) {
+  DrawRaisedPanel(screen, span.lo, rows::kHeaderTop, span.hi, rows::kHeaderBottom);
+}
+
+void DrawCaption(platform::Screen& screen, std::string_view caption, int x) {
+  ShadowText(screen, caption, x, rows::kCaptionY + 1, 8, rows::kCaptionY, 0);
+}
+
+void DrawDrivePanel(platform::Screen& screen, const SideLayout& side) {
+  DrawHeaderPanel(screen, side.drivePanel);
+  DrawCaptionGroove(screen, side.drivePanel.lo, side.drivePanel.hi);
+  ClearListRows(screen, side.driveRows.lo, side.driveRows.hi);
+  DrawCaption(screen, "DRV", side.driveCaptionX);
+}
+
+void DrawDirPanel(platform::Screen& screen, const SideLayout& side) {
+  DrawHeaderPanel(screen, side.dirPanel);
+  DrawCaptionGroove(screen, side.dirPanel.lo, side.dirPanel.hi);
+  ClearListRows(screen, side.dirRows.lo, side.dirRows.hi);
+  DrawCaption(screen, "DIRECTORY", side.dirCaptionX);
+  screen.DrawLine(side.dirDivider, rows::kListTop + 1, side.dirDivider, rows::kListBottom, 8);
+}
+
+void DrawArrowPanel(platform::Screen& screen, const Span& span) {
+  DrawHeaderPanel(screen, span);
+  DrawScrollArrows(screen, span.lo);
+}
+
+void DrawPagePanel(platform::Screen& screen, const SideLayout& side) {
+  DrawRaisedPanel(screen, side.pagePanel.lo, rows::kPagePanel.lo, side.pagePanel.hi, rows::kPagePanel.hi);
+  ShadowText(screen, "UP   DN", side.pageCaptionX, rows::kPageTextY + 1, 8, rows::kPageTextY, 0);
+  screen.DrawLine(side.pageDivider, rows::kPageButtons.lo, side.pageDivider, rows::kPageButtons.hi, 0);
+}
+
+// The icon area of a side: its background and its black frame.
+void DrawIconArea(platform::Screen& screen, const SideLayout& side, int16_t backgroundColour) {
+  screen.FillBox(side.iconArea.lo, rows::kIconArea.lo, side.iconArea.hi, rows::kIconArea.hi, backgroundColour);
+  screen.DrawBox(side.iconFrame.lo, rows::kIconArea.lo - 1, side.iconFrame.hi, rows::kIconArea.hi + 1, 0);
+}
+
 }  // namespace
-
-void DrawRaisedPanel(platform::Screen& screen, int x1, int y1, int x2, int y2) {
-  // Five nested outlines make the bevel; the panel's own edge is left as it was.
-  screen.DrawBox(x1 + 1, y1 + 1, x2 - 1, y2 - 1, 0);
-  screen.DrawBox(x1 + 2, y1 + 2, x2 - 2, y2 - 2, 7);
-  screen.DrawBox(x1 + 3, y1 + 3, x2 - 3, y2 - 3, 8);
-  screen.DrawBox(x1 + 4, y1 + 4, x2 - 4, y2 - 4, 3);
-  screen.DrawBox(x1 + 5, y1 + 5, x2 - 5, y2 - 5, 14);
-  screen.FillBox(x1 + 6, y1 + 6, x2 - 6, y2 - 6, 7);
-  screen.DrawBox(x1 + 6, y1 + 6, x2 - 6, y2 - 6, 0);
-}
-
-void ClearListRows(platform::Screen& screen, int x1, int x2) {
-  // Neighbouring rows share their border line, so seven rows span y 24 to 94.
-  for (int i = 1; i <= 7; ++i) {
-    const int y = 24 + 10 * (i - 1);
-    screen.FillBox(x1, y, x2, y + 10, 7);
-    screen.DrawBox(x1, y, x2, y + 10, 8);
-  }
-}
 
 void BlackOutPalette(platform::Ports& ports) {
   for (int i = 0; i < 16; ++i) ports.SetDacRegister(i, 0, 0, 0);
@@ -114,71 +123,38 @@ void SetScreenPalette(platform::Ports& ports) {
   }
 }
 
-void DrawLeftHeader(Program& program) {
-  auto& screen = program.pf.screen;
-  const int t = kHeaderTop, b = kHeaderBottom;
-
-  DrawRaisedPanel(screen, 4, t, 27, b);
-  DrawScrollArrows(screen, 4);
-
-  DrawRaisedPanel(screen, 26, t, 66, b);
-  DrawCaptionGroove(screen, 26, 66);
-  ClearListRows(screen, 33, 59);
-  ShadowText(screen, "DRV", 35, 13, 8, 12, 0);
-  screen.DrawBox(64, 5, 66, 100, 0);
-
-  DrawRaisedPanel(screen, 64, t, 216, b);
-  DrawCaptionGroove(screen, 64, 216);
-  ClearListRows(screen, 71, 209);
-  ShadowText(screen, "DIRECTORY", 107, 13, 8, 12, 0);
-  screen.DrawLine(140, 25, 140, 94, 8);
-  screen.DrawBox(214, 5, 215, 100, 0);
-
-  DrawRaisedPanel(screen, 214, t, 237, b);
-  DrawScrollArrows(screen, 214);
-
-  DrawRaisedPanel(screen, 3, 452, 74, 476);
-  ShadowText(screen, "UP   DN", 11, 462, 8, 461, 0);
-  screen.DrawLine(38, 458, 38, 470, 0);
+void DrawLeftHeader(platform::Screen& screen) {
+  const SideLayout& side = LayoutOf(1);
+  DrawArrowPanel(screen, side.driveArrowsPanel);
+  DrawDrivePanel(screen, side);
+  // Dark strips close the drive list and the directory list on their right.
+  screen.DrawBox(side.drivePanel.hi - 2, rows::kHeaderTop + 1, side.drivePanel.hi, rows::kHeaderBottom - 1, 0);
+  DrawDirPanel(screen, side);
+  screen.DrawBox(side.dirPanel.hi - 2, rows::kHeaderTop + 1, side.dirPanel.hi - 1, rows::kHeaderBottom - 1, 0);
+  DrawArrowPanel(screen, side.dirArrowsPanel);
+  DrawPagePanel(screen, side);
 }
 
-void DrawRightHeader(Program& program) {
-  auto& screen = program.pf.screen;
-  const int t = kHeaderTop, b = kHeaderBottom;
-
+void DrawRightHeader(platform::Screen& screen) {
+  const SideLayout& side = LayoutOf(2);
   // Not a mirror of the left header: no dark strip between the directory arrows and
   // the directory list, and the drive list's strip lies at its right edge.
-  DrawRaisedPanel(screen, 401, t, 424, b);
-  DrawScrollArrows(screen, 401);
-
-  DrawRaisedPanel(screen, 423, t, 575, b);
-  DrawCaptionGroove(screen, 423, 575);
-  ClearListRows(screen, 430, 568);
-  ShadowText(screen, "DIRECTORY", 466, 13, 8, 12, 0);
-  screen.DrawLine(499, 25, 499, 94, 8);
-
-  DrawRaisedPanel(screen, 574, t, 614, b);
-  DrawCaptionGroove(screen, 574, 614);
-  ClearListRows(screen, 581, 607);
-  ShadowText(screen, "DRV", 583, 13, 8, 12, 0);
-  screen.DrawBox(612, 5, 614, 100, 0);
-
-  DrawRaisedPanel(screen, 612, t, 635, b);
-  DrawScrollArrows(screen, 612);
-
-  DrawRaisedPanel(screen, 565, 452, 636, 476);
-  ShadowText(screen, "UP   DN", 573, 462, 8, 461, 0);
-  screen.DrawLine(600, 458, 600, 470, 0);
+  DrawArrowPanel(screen, side.dirArrowsPanel);
+  DrawDirPanel(screen, side);
+  DrawDrivePanel(screen, side);
+  screen.DrawBox(side.drivePanel.hi - 2, rows::kHeaderTop + 1, side.drivePanel.hi, rows::kHeaderBottom - 1, 0);
+  DrawArrowPanel(screen, side.driveArrowsPanel);
+  DrawPagePanel(screen, side);
 }
 
-void DrawButtonColumn(Program& program) {
-  auto& screen = program.pf.screen;
+void DrawButtonColumn(platform::Screen& screen) {
+  const Span& column = buttons::kColumn;
   for (const auto& button : kButtons) {
     const int ty = button.textTop;
-    screen.FillBox(267, ty - 3, 367, ty + 9, 8);
-    screen.DrawBox(267, ty - 3, 367, ty + 9, 0);
-    screen.DrawBox(268, ty - 2, 366, ty + 8, 7);
-    ShadowText(screen, button.caption, 273, ty + 1, 7, ty, 0);
+    screen.FillBox(column.lo, ty - 3, column.hi, ty + 9, 8);
+    screen.DrawBox(column.lo, ty - 3, column.hi, ty + 9, 0);
+    screen.DrawBox(column.lo + 1, ty - 2, column.hi - 1, ty + 8, 7);
+    ShadowText(screen, button.caption, column.lo + 6, ty + 1, 7, ty, 0);
   }
 }
 
@@ -193,41 +169,29 @@ void DrawMainScreen(Program& program) {
   screen.DrawBox(4, 4, 635, 475, 0);
   screen.FillBox(5, 5, 634, 474, 7);
 
+  // The groove between the two icon areas, and the sunken strip between the page
+  // buttons.
   screen.FillBox(318, 101, 320, 452, 7);
   screen.DrawLine(319, 101, 319, 452, 0);
+  screen.DrawBox(LayoutOf(1).pagePanel.hi - 1, rows::kPagePanel.lo + 1, LayoutOf(2).pagePanel.lo + 5,
+                 rows::kPagePanel.hi - 1, 0);
 
-  screen.DrawBox(73, 453, 570, 475, 0);
-
-  screen.FillBox(8, 104, 315, 449, program.backgroundColour);
-  screen.DrawBox(7, 103, 316, 450, 0);
-  screen.FillBox(323, 104, 631, 449, program.backgroundColour);
-  screen.DrawBox(322, 103, 632, 450, 0);
+  DrawIconArea(screen, LayoutOf(1), program.backgroundColour);
+  DrawIconArea(screen, LayoutOf(2), program.backgroundColour);
 
   ShadowText(screen, "MORVANTE", 284, 12, 8, 11, 0, 2);
 
-  DrawLeftHeader(program);
-  DrawRightHeader(program);
-  DrawButtonColumn(program);
+  DrawLeftHeader(screen);
+  DrawRightHeader(screen);
+  DrawButtonColumn(screen);
 
   BuildDriveList(program);
 
+  // The black edge of the space between the headers, where the dialogs open.
   screen.DrawBox(236, 5, 402, 100, 0);
 
-  ClearListRows(screen, 71, 209);
-  screen.DrawLine(140, 24, 140, 94, 8);
-  program.pane(1).dirScroll = 0;
-  ReadDirList(program, 1);
-  program.pane(1).iconPage = 0;
-  ReadIconList(program, 1);
-  DrawIconGrid(program, 1);
-
-  ClearListRows(screen, 430, 568);
-  screen.DrawLine(499, 24, 499, 94, 8);
-  program.pane(2).dirScroll = 0;
-  ReadDirList(program, 2);
-  program.pane(2).iconPage = 0;
-  ReadIconList(program, 2);
-  DrawIconGrid(program, 2);
+  ResetPane(program, 1);
+  ResetPane(program, 2);
 }
 
 }  // namespace morvante

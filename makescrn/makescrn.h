@@ -1,17 +1,15 @@
 #pragma once
 // The main screen: frame, pane headers, button column, icon areas; its palette.
-#include "morvante/program.h"
 #include "platform/platform.h"
+#include "state/program.h"
 
 namespace morvante {
 
+// The whole main screen, the drive list and both panes read and drawn from the top.
 void DrawMainScreen(Program& program);
-void DrawLeftHeader(Program& program);
-void DrawRightHeader(Program& program);
-void DrawButtonColumn(Program& program);
-void DrawRaisedPanel(platform::Screen& screen, int x1, int y1, int x2, int y2);
-// An empty list column of seven rows from y 24 to 94.
-void ClearListRows(platform::Screen& screen, int x1, int x2);
+void DrawLeftHeader(platform::Screen& screen);
+void DrawRightHeader(platform::Screen& screen);
+void DrawButtonColumn(platform::Screen& screen);
 void BlackOutPalette(platform::Ports& ports);
 void SetScreenPalette(platform::Ports& ports);
 

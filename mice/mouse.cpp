@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "grafprin/grafprin.h"
 #include "mice/waits.h"
+#include "screentext/screentext.h"
 
 // The program's side of the mouse driver, interrupt 33h. Every call goes through the
 // one request block and the one result block of the Mouse record; an operation stores
@@ -127,12 +127,10 @@ void CheckMouse(Mouse& mouse) {
   pf.screen.ClearScreen();
   pf.screen.FloodFill(0, 0, 7);
   PlayCue(pf.sound, 4);
-  DrawScaledText(pf.screen, "MOUSE NOT INSTALLED!", 235, 193, 2, 1, 0);
-  DrawScaledText(pf.screen, "MOUSE NOT INSTALLED!", 235, 190, 2, 1, 1);
+  ShadowText(pf.screen, "MOUSE NOT INSTALLED!", 235, 193, 0, 190, 1, 2);
   PauseSeconds(pf.clock, 0.6f);
   PlayCue(pf.sound, 4);
-  DrawScaledText(pf.screen, "A mouse is required!", 235, 233, 2, 1, 0);
-  DrawScaledText(pf.screen, "A mouse is required!", 235, 230, 2, 1, 1);
+  ShadowText(pf.screen, "A mouse is required!", 235, 233, 0, 230, 1, 2);
   PauseSeconds(pf.clock, 3.0f);
   pf.screen.SetScreenMode(0);
   pf.screen.ClearScreen();

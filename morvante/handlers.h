@@ -1,13 +1,15 @@
 #pragma once
 // What the main loop calls for each screen region. ProgramHandlers calls the real
-// operations; tests put a recording double in its place.
+// operations, adapting them to the side the region names; tests of the main loop put a
+// recording double in its place, which sees every step of the region tables.
 #include <cstdint>
 
-#include "morvante/program.h"
+#include "panes/reset.h"
+#include "state/program.h"
 
 namespace morvante {
 
-class Handlers {
+class Handlers : public PaneLists {
  public:
   virtual ~Handlers() = default;
   virtual void ExitProgram() = 0;
@@ -22,10 +24,7 @@ class Handlers {
   virtual int16_t PickDirectory(int16_t side) = 0;
   virtual int16_t ScrollDirList(int16_t side, int16_t direction) = 0;
   virtual void DrawDirList(int16_t side) = 0;
-  virtual void ReadDirList(int16_t side) = 0;
   virtual int16_t PageIcons(int16_t side, int16_t direction) = 0;
-  virtual void ReadIconList(int16_t side) = 0;
-  virtual void DrawIconGrid(int16_t side) = 0;
 };
 
 class ProgramHandlers : public Handlers {

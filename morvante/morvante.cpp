@@ -4,9 +4,12 @@
 
 #include "makescrn/makescrn.h"
 #include "mice/mouse.h"
+#include "mice/redraw.h"
 #include "mice/waits.h"
 #include "morvante/title.h"
 #include "panes/drives.h"
+#include "panes/reset.h"
+#include "screentext/layout.h"
 #include "settings/settings_file.h"
 
 // The program's entry and its one dispatcher. The start-up builds everything while the
@@ -17,10 +20,8 @@
 namespace morvante {
 namespace {
 
-bool Within(int v, int lo, int hi) { return lo <= v && v <= hi; }
-
 // The scroll arrows of the top row: the upper half scrolls back, the lower forward.
-int16_t ArrowDirection(int y) { return y <= 53 ? 1 : 2; }
+int16_t ArrowDirection(int y) { return y <= rows::kArrowSplit ? 1 : 2; }
 
 class Dispatcher {
  public:
@@ -28,19 +29,19 @@ class Dispatcher {
 
   // Runs the region under (x, y) with its follow-up; nothing when the point is in none.
   void Press(int x, int y, int16_t button) {
-    if (Within(y, 9, 40) && Within(x, 267, 367)) {
+    if (buttons::kExit.Holds(y) && buttons::kColumn.Holds(x)) {
       h_.ExitProgram();
       return;
     }
-    if (Within(x, 267, 367)) {
-      if (Within(y, 44, 55)) return ColumnButton([this] { h_.DeleteMode(); });
-      if (Within(y, 57, 68)) return ColumnButton([this] { h_.ChooseBackground(); });
-      if (Within(y, 72, 83)) return ColumnButton([this] { h_.RenameMode(); });
-      if (Within(y, 86, 97)) return ColumnButton([this] { h_.ShowHelp(); });
+    if (buttons::kColumn.Holds(x)) {
+      if (buttons::kDelete.Holds(y)) return ColumnButton([this] { h_.DeleteMode(); });
+      if (buttons::kBackground.Holds(y)) return ColumnButton([this] { h_.ChooseBackground(); });
+      if (buttons::kRename.Holds(y)) return ColumnButton([this] { h_.RenameMode(); });
+      if (buttons::kHelp.Holds(y)) return ColumnButton([this] { h_.ShowHelp(); });
     }
-    if (Within(y, 118, 449)) return IconAreas(x, y, button);
-    if (Within(y, 25, 94)) return TopRow(x, y);
-    if (Within(y, 458, 470)) return PageButtons(x);
+    if (rows::kDragRows.Holds(y)) return IconAreas(x, y, button);
+    if (rows::kTopRow.Holds(y)) return TopRow(x, y);
+    if (rows::kPageButtons.Holds(y)) return PageButtons(x);
   }
 
  private:
@@ -60,22 +61,24 @@ class Dispatcher {
   // The gap between the two icon areas starts no drag, but the follow-up runs anyway.
   void IconAreas(int x, int y, int16_t button) {
     const auto px = static_cast<int16_t>(x), py = static_cast<int16_t>(y);
-    if (Within(x, 12, 311)) h_.DragIcon(1, px, py, button);
-    else if (Within(x, 327, 627)) h_.DragIcon(2, px, py, button);
+    if (LayoutOf(1).dragHit.Holds(x)) h_.DragIcon(1, px, py, button);
+    else if (LayoutOf(2).dragHit.Holds(x)) h_.DragIcon(2, px, py, button);
     Pause(0.1f);
     SetPointerShape(p_.mouse, p_.mouse.standardPointer);
     WaitButtonRelease(p_.mouse);
   }
 
   void TopRow(int x, int y) {
-    if (Within(x, 9, 23)) return ScrollDrives(1, ArrowDirection(y));
-    if (Within(x, 34, 58)) return PickDriveOf(1);
-    if (Within(x, 72, 209)) return PickDirectoryOf(1);
-    if (Within(x, 218, 234)) return ScrollDirectories(1, ArrowDirection(y));
-    if (Within(x, 404, 420)) return ScrollDirectories(2, ArrowDirection(y));
-    if (Within(x, 430, 568)) return PickDirectoryOf(2);
-    if (Within(x, 581, 607)) return PickDriveOf(2);
-    if (Within(x, 617, 632)) return ScrollDrives(2, ArrowDirection(y));
+    const SideLayout& left = LayoutOf(1);
+    const SideLayout& right = LayoutOf(2);
+    if (left.driveArrowsHit.Holds(x)) return ScrollDrives(1, ArrowDirection(y));
+    if (left.driveHit.Holds(x)) return PickDriveOf(1);
+    if (left.dirHit.Holds(x)) return PickDirectoryOf(1);
+    if (left.dirArrowsHit.Holds(x)) return ScrollDirectories(1, ArrowDirection(y));
+    if (right.dirArrowsHit.Holds(x)) return ScrollDirectories(2, ArrowDirection(y));
+    if (right.dirHit.Holds(x)) return PickDirectoryOf(2);
+    if (right.driveHit.Holds(x)) return PickDriveOf(2);
+    if (right.driveArrowsHit.Holds(x)) return ScrollDrives(2, ArrowDirection(y));
     // Anywhere else on the top row: nothing, and straight back to the poll.
   }
 
@@ -92,50 +95,39 @@ class Dispatcher {
   // A refused pick (a drive that is not ready, or no letter under the pointer) still
   // shows the pointer again and pauses.
   void PickDriveOf(int16_t side) {
-    MouseCall(p_.mouse, 2);
-    if (h_.PickDrive(side) == 1) ChangeDrive(side);
-    MouseCall(p_.mouse, 1);
-    PauseAndRelease(0.3f);
+    RedrawWithPointerHidden(p_.mouse, 0.3f, [&] {
+      if (h_.PickDrive(side) == 1) ChangeDrive(side);
+    });
   }
 
   void PickDirectoryOf(int16_t side) {
-    MouseCall(p_.mouse, 2);
-    if (h_.PickDirectory(side) == 0) {
-      p_.pane(side).iconPage = 0;
-      h_.ReadIconList(side);
-      h_.DrawIconGrid(side);
-    }
-    MouseCall(p_.mouse, 1);
-    PauseAndRelease(0.1f);
+    RedrawWithPointerHidden(p_.mouse, 0.1f, [&] {
+      if (h_.PickDirectory(side) == 0) {
+        p_.pane(side).iconPage = 0;
+        h_.ReadIconList(side);
+        h_.DrawIconGrid(side);
+      }
+    });
   }
 
   // The pane moves to the root of the drive just picked: its directory column is
   // emptied and both lists are read and drawn afresh from the top.
   void ChangeDrive(int16_t side) {
-    const int x1 = side == 1 ? 71 : 430;
-    const int x2 = side == 1 ? 209 : 568;
-    const int xd = side == 1 ? 140 : 499;
     Pane& pane = p_.pane(side);
     const auto& letters = p_.drives.driveLetters;
     // PickDrive reports a pick only for a letter of the list; a pickedDrive outside it
     // would index past the list, so the pane then keeps its path.
     if (pane.pickedDrive >= 1 && static_cast<size_t>(pane.pickedDrive) <= letters.size())
       pane.path = letters[static_cast<size_t>(pane.pickedDrive) - 1] + ":\\";
-    ClearListRows(p_.pf.screen, x1, x2);
-    p_.pf.screen.DrawLine(xd, 24, xd, 94, 8);
-    pane.dirScroll = 0;
-    h_.ReadDirList(side);
-    pane.iconPage = 0;
-    h_.ReadIconList(side);
-    h_.DrawIconGrid(side);
+    ResetPane(p_, side, h_);
   }
 
   // The strip between the page buttons only pauses and waits for the release.
   void PageButtons(int x) {
-    if (Within(x, 6, 38)) PageGrid(1, 1);
-    else if (Within(x, 39, 70)) PageGrid(1, 2);
-    else if (Within(x, 571, 599)) PageGrid(2, 1);
-    else if (Within(x, 600, 630)) PageGrid(2, 2);
+    if (LayoutOf(1).pageUpHit.Holds(x)) PageGrid(1, 1);
+    else if (LayoutOf(1).pageDownHit.Holds(x)) PageGrid(1, 2);
+    else if (LayoutOf(2).pageUpHit.Holds(x)) PageGrid(2, 1);
+    else if (LayoutOf(2).pageDownHit.Holds(x)) PageGrid(2, 2);
     PauseAndRelease(0.1f);
   }
 
@@ -164,7 +156,7 @@ void StartUp(Program& program) {
   BlackOutPalette(pf.ports);
   program.backgroundColour = LoadBackgroundColour(program.toolbox, pf);
   // Both panes start at the root of the current drive.
-  const std::string root = CurrentPath(program).substr(0, 3);
+  const std::string root = CurrentPath(pf.bridge).substr(0, 3);
   for (Pane& pane : program.panes) pane.path = root;
   pf.screen.SetScreenMode(12);
   BlackOutPalette(pf.ports);

@@ -1,7 +1,7 @@
 #pragma once
 // The program: start-up, the main loop and the exit.
 #include "morvante/handlers.h"
-#include "morvante/program.h"
+#include "state/program.h"
 #include "platform/platform.h"
 
 namespace morvante {

@@ -1,12 +1,12 @@
 #include "panes/dirlist.h"
 
-#include <array>
 #include <utility>
 
-#include "makescrn/makescrn.h"
-#include "mice/waits.h"
+#include "mice/redraw.h"
 #include "panes/explattr.h"
 #include "panes/records.h"
+#include "screentext/layout.h"
+#include "screentext/screentext.h"
 
 // Each pane lists the plain subdirectories of its directory in two columns of seven,
 // "." and ".." among them where DOS gives them. A click on a name enters it; ".." leads
@@ -14,45 +14,32 @@
 namespace morvante {
 namespace {
 
-struct DirColumns {
-  int x1, x2;            // the column, as ClearListRows draws it
-  int divider;           // x of the line between the two columns
-  int nameX[2];          // x of the names in the first and second column
-  int cellX1[2], cellX2[2];  // click cells of the two columns, ends included
-};
-
-constexpr std::array<DirColumns, 2> kSides{{
-    {71, 209, 140, {73, 145}, {72, 141}, {140, 209}},
-    {430, 568, 499, {433, 503}, {430, 499}, {498, 567}},
-}};
-
-const DirColumns& Columns(int16_t side) { return kSides[side == 2 ? 1 : 0]; }
-
-constexpr int16_t kPage = 14;
+constexpr int16_t kPage = 2 * rows::kListRows;
 
 // Entries from first (1-based) on, at most a page: seven down the first column, then
 // seven down the second.
 void DrawNames(Program& program, int16_t side, int first) {
-  const auto& c = Columns(side);
+  const SideLayout& layout = LayoutOf(side);
   const auto& pane = program.pane(side);
   for (int k = 0; k < kPage && first + k <= pane.dirCount; ++k) {
-    const int column = k / 7, row = k % 7;
-    DrawListText(program, pane.dirNames[static_cast<size_t>(first + k - 1)], c.nameX[column], 26 + 10 * row);
+    const int column = k / rows::kListRows, row = k % rows::kListRows;
+    DrawListText(program.pf.screen, pane.dirNames[static_cast<size_t>(first + k - 1)],
+                 layout.dirNameX[static_cast<size_t>(column)], rows::kListTextY + rows::kRowPitch * row);
   }
-}
-
-void ClearColumn(Program& program, int16_t side) {
-  const auto& c = Columns(side);
-  ClearListRows(program.pf.screen, c.x1, c.x2);
-  program.pf.screen.DrawLine(c.divider, 24, c.divider, 94, 8);
 }
 
 }  // namespace
 
+void ClearDirColumn(platform::Screen& screen, int16_t side) {
+  const SideLayout& layout = LayoutOf(side);
+  ClearListRows(screen, layout.dirRows.lo, layout.dirRows.hi);
+  screen.DrawLine(layout.dirDivider, rows::kListTop, layout.dirDivider, rows::kListBottom, 8);
+}
+
 void ReadDirList(Program& program, int16_t side) {
   auto& pane = program.pane(side);
   // A pattern without a point selects the names without extension, "." and "..".
-  const auto records = ReadEntries(program, SearchPattern(pane.path, "*"), 17);
+  const auto records = ReadEntries(program.toolbox, program.pf.bridge, SearchPattern(pane.path, "*"), 17);
 
   std::vector<std::string> names;
   for (const auto& record : records) {
@@ -73,26 +60,22 @@ void ReadDirList(Program& program, int16_t side) {
 }
 
 void DrawDirList(Program& program, int16_t side) {
-  MouseCall(program.mouse, 2);
-  ClearColumn(program, side);
-  DrawNames(program, side, program.pane(side).dirScroll + 1);
-  MouseCall(program.mouse, 1);
-  PauseSeconds(program.pf.clock, 0.1f);
-  WaitButtonRelease(program.mouse);
+  RedrawWithPointerHidden(program.mouse, 0.1f, [&] {
+    ClearDirColumn(program.pf.screen, side);
+    DrawNames(program, side, program.pane(side).dirScroll + 1);
+  });
 }
 
-int16_t ScrollDirList(Program& program, int16_t side, int16_t direction) {
-  auto& pane = program.pane(side);
-  return PageOffset(pane.dirScroll, pane.dirCount, kPage, direction);
-}
+int16_t ScrollDirList(Pane& pane, int16_t direction) { return PageOffset(pane.dirScroll, pane.dirCount, kPage, direction); }
 
 int16_t PickDirectory(Program& program, int16_t side) {
-  const auto& c = Columns(side);
+  const SideLayout& layout = LayoutOf(side);
   const int x = program.mouse.mouseX, y = program.mouse.mouseY;
   int cell = 0;
   for (int k = 1; k <= kPage && cell == 0; ++k) {
-    const int column = (k - 1) / 7, row = (k - 1) % 7;
-    if (c.cellX1[column] <= x && x <= c.cellX2[column] && 25 + 10 * row <= y && y <= 34 + 10 * row) cell = k;
+    const int column = (k - 1) / rows::kListRows, row = (k - 1) % rows::kListRows;
+    const int top = rows::kListTop + 1 + rows::kRowPitch * row;
+    if (layout.dirCells[static_cast<size_t>(column)].Holds(x) && top <= y && y <= top + rows::kRowPitch - 1) cell = k;
   }
   if (cell == 0) return 1;
 
@@ -101,20 +84,28 @@ int16_t PickDirectory(Program& program, int16_t side) {
   if (index > pane.dirCount) return 1;
 
   const std::string name = pane.dirNames[static_cast<size_t>(index - 1)];
+  std::string path = pane.path;
   if (name == "..") {
-    const auto last = pane.path.rfind('\\');
-    pane.path = last == std::string::npos ? pane.path : pane.path.substr(0, last);
-    if (pane.path.size() < 3) pane.path += '\\';
+    const auto last = path.rfind('\\');
+    path = last == std::string::npos ? path : path.substr(0, last);
+    if (path.size() < 3) path += '\\';
   } else if (name == ".") {
-    pane.path = pane.path.substr(0, 3);
-  } else if (pane.path.size() >= 4) {
-    pane.path += '\\' + name;
+    path = path.substr(0, 3);
+  } else if (path.size() >= 4) {
+    path += '\\' + name;
   } else {
-    pane.path += name;
+    path += name;
   }
+  // A directory so deep that its files could not be named is not entered: the pane
+  // stays where it is, and the warning says why nothing happened.
+  if (!CanNameFilesIn(path)) {
+    PlayCue(program.pf.sound, 4);
+    return 1;
+  }
+  pane.path = path;
 
   // Whether the directory is still there is not asked: one that vanished lists nothing.
-  ClearColumn(program, side);
+  ClearDirColumn(program.pf.screen, side);
   pane.dirScroll = 0;
   ReadDirList(program, side);
   return 0;

@@ -1,10 +1,10 @@
 #include "panes/drives.h"
 
-#include <array>
 
-#include "makescrn/makescrn.h"
-#include "mice/waits.h"
+#include "mice/redraw.h"
 #include "panes/records.h"
+#include "screentext/layout.h"
+#include "screentext/screentext.h"
 
 // The drive selector. The letters come from DOS (parse file name, 29h, tells a valid
 // drive letter from an invalid one), except A and B, which count only when the CMOS
@@ -12,35 +12,25 @@
 namespace morvante {
 namespace {
 
-struct DriveColumn {
-  int x1, x2;     // the column, as ClearListRows draws it
-  int letterX;
-};
-
-constexpr std::array<DriveColumn, 2> kColumns{{{33, 59, 43}, {581, 607, 591}}};
-
-const DriveColumn& Column(int16_t side) { return kColumns[side == 2 ? 1 : 0]; }
-
 constexpr int16_t kDos = 0x21;
 constexpr uint16_t kPathBufferSize = 64;
 // An unopened file control block, with room for the extended form's seven-byte prefix.
 constexpr uint32_t kFcbSize = 44;
 
-void DrawLetters(Program& program, int16_t side) {
-  const auto& column = Column(side);
-  const auto& drives = program.drives;
-  const int16_t scroll = program.pane(side).driveScroll;
-  ClearListRows(program.pf.screen, column.x1, column.x2);
+int LetterY(int row) { return rows::kListTextY + rows::kRowPitch * row; }
+
+void DrawLetters(platform::Screen& screen, const DriveList& drives, int16_t scroll, int16_t side) {
+  const SideLayout& layout = LayoutOf(side);
+  ClearListRows(screen, layout.driveRows.lo, layout.driveRows.hi);
   int row = 0;
-  for (int i = scroll + 1; i <= drives.driveCount && row < 7; ++i, ++row) {
-    DrawListText(program, drives.driveLetters[static_cast<size_t>(i - 1)], column.letterX, 26 + 10 * row);
+  for (int i = scroll + 1; i <= drives.driveCount && row < rows::kListRows; ++i, ++row) {
+    DrawListText(screen, drives.driveLetters[static_cast<size_t>(i - 1)], layout.driveLetterX, LetterY(row));
   }
 }
 
 }  // namespace
 
-std::string CurrentPath(Program& program) {
-  auto& bridge = program.pf.bridge;
+std::string CurrentPath(platform::Bridge& bridge) {
   platform::RegisterBlock in{}, out{};
   int16_t number = kDos;
   in.ax = 0x1900;
@@ -73,8 +63,7 @@ std::string CurrentPath(Program& program) {
   return path;
 }
 
-int16_t DriveExists(Program& program, std::string_view letter) {
-  auto& bridge = program.pf.bridge;
+int16_t DriveExists(platform::Bridge& bridge, std::string_view letter) {
   const std::string text = std::string(letter.substr(0, 1)) + ": ";
   const auto name = bridge.Allocate(static_cast<uint32_t>(text.size() + 1));
   if (!name) return 0;
@@ -110,34 +99,34 @@ void BuildDriveList(Program& program) {
     if (letter == 'A' && typeA == 0) continue;
     if (letter == 'B' && typeB == 0) continue;
     const std::string text(1, letter);
-    if (DriveExists(program, text) != 0) drives.driveLetters.push_back(text);
+    if (DriveExists(program.pf.bridge, text) != 0) drives.driveLetters.push_back(text);
   }
   drives.driveCount = static_cast<int16_t>(drives.driveLetters.size());
 
-  for (int i = 1; i <= drives.driveCount && i <= 7; ++i) {
+  auto& screen = program.pf.screen;
+  for (int i = 1; i <= drives.driveCount && i <= rows::kListRows; ++i) {
     const auto& text = drives.driveLetters[static_cast<size_t>(i - 1)];
-    DrawListText(program, text, kColumns[0].letterX, 26 + 10 * (i - 1));
-    DrawListText(program, text, kColumns[1].letterX, 26 + 10 * (i - 1));
+    DrawListText(screen, text, LayoutOf(1).driveLetterX, LetterY(i - 1));
+    DrawListText(screen, text, LayoutOf(2).driveLetterX, LetterY(i - 1));
   }
 }
 
 void DrawDriveList(Program& program, int16_t side) {
-  MouseCall(program.mouse, 2);
-  DrawLetters(program, side);
-  MouseCall(program.mouse, 1);
-  PauseSeconds(program.pf.clock, 0.1f);
-  WaitButtonRelease(program.mouse);
+  RedrawWithPointerHidden(program.mouse, 0.1f, [&] {
+    DrawLetters(program.pf.screen, program.drives, program.pane(side).driveScroll, side);
+  });
 }
 
-int16_t ScrollDriveList(Program& program, int16_t side, int16_t direction) {
-  return PageOffset(program.pane(side).driveScroll, program.drives.driveCount, 7, direction);
+int16_t ScrollDriveList(Pane& pane, const DriveList& drives, int16_t direction) {
+  return PageOffset(pane.driveScroll, drives.driveCount, rows::kListRows, direction);
 }
 
 int16_t PickDrive(Program& program, int16_t side) {
   const int y = program.mouse.mouseY;
   int row = 0;
-  for (int i = 1; i <= 7; ++i) {
-    if (24 + 10 * (i - 1) <= y && y <= 33 + 10 * (i - 1)) {
+  for (int i = 1; i <= rows::kListRows; ++i) {
+    const int top = rows::kListTop + rows::kRowPitch * (i - 1);
+    if (top <= y && y <= top + rows::kRowPitch - 1) {
       row = i;
       break;
     }
@@ -149,7 +138,7 @@ int16_t PickDrive(Program& program, int16_t side) {
   // A drive that is not ready (an empty diskette drive) cannot be picked; nothing says so.
   if (program.toolbox.DriveStatus(program.drives.driveLetters[static_cast<size_t>(index - 1)]) != 0) return 0;
   pane.pickedDrive = static_cast<int16_t>(index);
-  DrawLetters(program, side);
+  DrawLetters(program.pf.screen, program.drives, pane.driveScroll, side);
   return 1;
 }
 

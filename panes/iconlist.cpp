@@ -5,9 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "grafprin/grafprin.h"
-#include "mice/waits.h"
+#include "mice/redraw.h"
 #include "panes/records.h"
+#include "screentext/layout.h"
+#include "screentext/screentext.h"
 #include "showicon/showicon.h"
 
 // The lower area of each pane: the icons of its directory, 4 columns by 8 rows, each
@@ -16,28 +17,11 @@
 namespace morvante {
 namespace {
 
-struct IconArea {
-  int x1, x2;                // the area spans y 104 to 449; its caption bar y 104 to 113
-  int driveX, dirX, subdirX; // x of the three captions
-  int columnBase;            // X(1); X(j) = columnBase + 76 (j - 1)
-};
+constexpr int16_t kPage = rows::kIconGridRows * rows::kIconGridColumns;
 
-constexpr std::array<IconArea, 2> kAreas{{
-    {8, 315, 10, 68, 179, 29},
-    {323, 631, 325, 384, 495, 344},
-}};
-
-const IconArea& Area(int16_t side) { return kAreas[side == 2 ? 1 : 0]; }
-
-constexpr int16_t kPage = 32;
-
-int ColumnX(const IconArea& area, int j) { return area.columnBase + 76 * (j - 1); }
-int RowY(int r) { return 115 + 42 * (r - 1); }
-
-void DrawCaption(Program& program, const std::string& text, int x) {
-  auto& screen = program.pf.screen;
-  DrawScaledText(screen, text, static_cast<int16_t>(x), 106, 1, 1, 7);
-  DrawScaledText(screen, text, static_cast<int16_t>(x), 105, 1, 1, 0);
+// A caption of the icon area's bar: one pixel lower in colour 7, then in colour 0.
+void DrawCaption(platform::Screen& screen, const std::string& text, int x) {
+  ShadowText(screen, text, x, rows::kIconCaptionY + 1, 7, rows::kIconCaptionY, 0);
 }
 
 }  // namespace
@@ -45,7 +29,7 @@ void DrawCaption(Program& program, const std::string& text, int x) {
 void ReadIconList(Program& program, int16_t side) {
   auto& pane = program.pane(side);
   // Attribute 32 takes normal files, read-only or not; hidden and system files are left out.
-  const auto records = ReadEntries(program, SearchPattern(pane.path, "*.ICO"), 32);
+  const auto records = ReadEntries(program.toolbox, program.pf.bridge, SearchPattern(pane.path, "*.ICO"), 32);
 
   // The name fields stay as the listing gives them, trailing spaces included;
   // DrawIconGrid trims them as it shows them. An empty search leaves the one all-zero
@@ -79,28 +63,30 @@ void ReadIconList(Program& program, int16_t side) {
 }
 
 void DrawIconPanel(Program& program, int16_t side) {
-  const auto& area = Area(side);
+  const SideLayout& layout = LayoutOf(side);
+  const Span& area = layout.iconArea;
   auto& screen = program.pf.screen;
-  screen.FillBox(area.x1, 104, area.x2, 449, program.backgroundColour);
-  screen.FillBox(area.x1, 104, area.x2, 113, 8);
-  screen.DrawLine(area.x1, 113, area.x2, 113, 0);
-  DrawCaption(program, "DRV- " + program.pane(side).path.substr(0, 1), area.driveX);
+  screen.FillBox(area.lo, rows::kIconArea.lo, area.hi, rows::kIconArea.hi, program.backgroundColour);
+  screen.FillBox(area.lo, rows::kIconArea.lo, area.hi, rows::kCaptionBarBottom, 8);
+  screen.DrawLine(area.lo, rows::kCaptionBarBottom, area.hi, rows::kCaptionBarBottom, 0);
+  DrawCaption(screen, "DRV- " + program.pane(side).path.substr(0, 1), layout.iconDriveCaptionX);
 }
 
-void DrawIconGrid(Program& program, int16_t side) {
-  const auto& area = Area(side);
+namespace {
+
+void DrawIconPage(Program& program, int16_t side) {
+  const SideLayout& layout = LayoutOf(side);
   auto& pane = program.pane(side);
   auto& screen = program.pf.screen;
-  MouseCall(program.mouse, 2);
   DrawIconPanel(program, side);
 
   const std::string& path = pane.path;
   if (path.size() > 3) {
     const auto next = path.find('\\', 3);
-    DrawCaption(program, "DIR- " + path.substr(3, next == std::string::npos ? std::string::npos : next - 3),
-                area.dirX);
+    DrawCaption(screen, "DIR- " + path.substr(3, next == std::string::npos ? std::string::npos : next - 3),
+                layout.iconDirCaptionX);
     if (next != std::string::npos) {
-      DrawCaption(program, "subDIR.- " + path.substr(path.rfind('\\') + 1), area.subdirX);
+      DrawCaption(screen, "subDIR.- " + path.substr(path.rfind('\\') + 1), layout.iconSubdirCaptionX);
     }
   }
 
@@ -114,29 +100,26 @@ void DrawIconGrid(Program& program, int16_t side) {
   }
 
   int i = pane.iconPage + 1;
-  for (int r = 1; r <= 8 && i <= pane.iconCount; ++r) {
-    for (int j = 1; j <= 4 && i <= pane.iconCount; ++j, ++i) {
+  for (int r = 1; r <= rows::kIconGridRows && i <= pane.iconCount; ++r) {
+    for (int j = 1; j <= rows::kIconGridColumns && i <= pane.iconCount; ++j, ++i) {
       const std::string& name = pane.iconNames[static_cast<size_t>(i - 1)];
       // A file that is missing or not an icon just leaves its place empty.
       int16_t error = 0;
-      DrawIconFile(program.toolbox, screen, path + separator + name, static_cast<int16_t>(ColumnX(area, j) + 4),
-                   static_cast<int16_t>(RowY(r)), error);
+      DrawIconFile(program.toolbox, screen, path + separator + name, static_cast<int16_t>(IconColumnX(layout, j) + 4),
+                   static_cast<int16_t>(IconRowY(r)), error);
       const std::string shown = name.size() >= 4 ? name.substr(0, name.size() - 4) : std::string{};
-      const int x = NameOffset(shown) + ColumnX(area, j) - 13;
-      DrawScaledText(screen, shown, static_cast<int16_t>(x), static_cast<int16_t>(RowY(r) + 34), 1, 1, 8);
-      DrawScaledText(screen, shown, static_cast<int16_t>(x), static_cast<int16_t>(RowY(r) + 33), 1, 1, 0);
+      DrawListText(screen, shown, NameOffset(shown) + IconColumnX(layout, j) - 13, IconRowY(r) + 33);
     }
   }
-
-  MouseCall(program.mouse, 1);
-  PauseSeconds(program.pf.clock, 0.3f);
-  WaitButtonRelease(program.mouse);
 }
 
-int16_t PageIcons(Program& program, int16_t side, int16_t direction) {
-  auto& pane = program.pane(side);
-  return PageOffset(pane.iconPage, pane.iconCount, kPage, direction);
+}  // namespace
+
+void DrawIconGrid(Program& program, int16_t side) {
+  RedrawWithPointerHidden(program.mouse, 0.3f, [&] { DrawIconPage(program, side); });
 }
+
+int16_t PageIcons(Pane& pane, int16_t direction) { return PageOffset(pane.iconPage, pane.iconCount, kPage, direction); }
 
 int16_t NameOffset(std::string_view name) {
   // Close to 33 - 4 n, which would centre the name under the image, but not quite.

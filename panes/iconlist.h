@@ -3,14 +3,19 @@
 #include <cstdint>
 #include <string_view>
 
-#include "morvante/program.h"
+#include "state/program.h"
 
 namespace morvante {
 
+// Reads the side's icons in name order; the page is left as it is.
 void ReadIconList(Program& program, int16_t side);
+// The empty icon area in the background colour under its caption bar with the drive.
 void DrawIconPanel(Program& program, int16_t side);
+// The icon area with its captions and the page of icons, with the pointer hidden,
+// then the pause of 0.3 s and the wait for the release.
 void DrawIconGrid(Program& program, int16_t side);
-int16_t PageIcons(Program& program, int16_t side, int16_t direction);
+int16_t PageIcons(Pane& pane, int16_t direction);
+// Where a name of n characters starts under its icon, from the column's x - 13.
 int16_t NameOffset(std::string_view name);
 
 }  // namespace morvante

@@ -3,26 +3,40 @@
 #include <cstring>
 #include <optional>
 
-#include "grafprin/grafprin.h"
-
 namespace morvante {
 
-std::vector<DirEntryRecord> ReadEntries(Program& program, std::string_view spec, int16_t attribute) {
-  auto& bridge = program.pf.bridge;
+std::vector<DirEntryRecord> ReadEntries(Toolbox& toolbox, platform::Bridge& bridge, std::string_view pattern,
+                                        int16_t attribute) {
   int16_t count = 0, err = 0;
-  program.toolbox.CountEntries(spec, attribute, count, err);
+  toolbox.CountEntries(pattern, attribute, count, err);
   int32_t n = count < 1 ? 1 : count;
 
-  // Conventional memory is a little over 600 KiB, room for close to 30,000 records;
-  // a larger directory is shown up to what fits instead of not at all.
-  std::optional<platform::FarAddress> block = bridge.Allocate(static_cast<uint32_t>(n) * DirEntryRecord::kSize);
-  while (!block && n > 1) {
-    n /= 2;
-    block = bridge.Allocate(static_cast<uint32_t>(n) * DirEntryRecord::kSize);
+  // Conventional memory has room for some 24,000 records beside the program's data
+  // segment and the toolbox's buffers; a larger directory is shown
+  // up to the largest array that fits (the entries whose names come first), found by
+  // halving the range of sizes that may fit.
+  const auto allocate = [&bridge](int32_t records) {
+    return bridge.Allocate(static_cast<uint32_t>(records) * DirEntryRecord::kSize);
+  };
+  std::optional<platform::FarAddress> block = allocate(n);
+  if (!block) {
+    int32_t fits = 0, fails = n;
+    while (fails - fits > 1) {
+      const int32_t middle = fits + (fails - fits) / 2;
+      if (const auto trial = allocate(middle)) {
+        bridge.Free(*trial);
+        fits = middle;
+      } else {
+        fails = middle;
+      }
+    }
+    if (fits == 0) return std::vector<DirEntryRecord>(1);
+    n = fits;
+    block = allocate(n);
+    if (!block) return std::vector<DirEntryRecord>(1);
   }
-  if (!block) return std::vector<DirEntryRecord>(1);
 
-  program.toolbox.ListEntries(spec, attribute, *block, n, err);
+  toolbox.ListEntries(pattern, attribute, *block, n, err);
   std::vector<DirEntryRecord> records;
   records.reserve(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
@@ -40,6 +54,11 @@ std::string SearchPattern(const std::string& path, std::string_view wildcard) {
   return pattern;
 }
 
+bool CanNameFilesIn(const std::string& path) {
+  const std::string longest(DirEntryRecord{}.name.size(), 'N');
+  return SearchPattern(path, longest).size() <= Toolbox::kMaxNameLength;
+}
+
 std::string TrimSpaces(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
@@ -52,12 +71,6 @@ bool NameGreater(const std::string& a, const std::string& b) {
   const int c = std::memcmp(a.data(), b.data(), n);
   if (c != 0) return c > 0;
   return a.size() > b.size();
-}
-
-void DrawListText(Program& program, std::string_view text, int x, int y) {
-  auto& screen = program.pf.screen;
-  DrawScaledText(screen, text, static_cast<int16_t>(x), static_cast<int16_t>(y + 1), 1, 1, 8);
-  DrawScaledText(screen, text, static_cast<int16_t>(x), static_cast<int16_t>(y), 1, 1, 0);
 }
 
 int16_t PageOffset(int16_t& offset, int16_t count, int16_t page, int16_t direction) {

@@ -6,20 +6,27 @@
 #include <string_view>
 #include <vector>
 
-#include "morvante/program.h"
+#include "platform/platform.h"
+#include "toolbox/toolbox.h"
 
 namespace morvante {
 
-// Counts the entries that spec and attribute select, then lists them into an array of
+// Counts the entries that pattern and attribute select, then lists them into an array of
 // that many zero-filled records in conventional memory (at least one record, so that an
 // empty search still gives the one all-zero record), and returns the records read back.
 // When conventional memory cannot hold that many records, the array is made as large as
-// memory allows and the entries beyond it are not taken.
-std::vector<DirEntryRecord> ReadEntries(Program& program, std::string_view spec, int16_t attribute);
+// memory allows and holds the entries whose names come first in byte order.
+std::vector<DirEntryRecord> ReadEntries(Toolbox& toolbox, platform::Bridge& bridge, std::string_view pattern,
+                                        int16_t attribute);
 
 // The pattern for the entries of a directory: path, a backslash unless path ends with
 // one, then the wildcard.
 std::string SearchPattern(const std::string& path, std::string_view wildcard);
+
+// Whether every file of the directory at path can be named: the path, a backslash and
+// the longest DOS name (8.3, 12 characters) fit the toolbox's names. A pane never enters
+// a directory deeper than that, so nothing it shows names another file.
+bool CanNameFilesIn(const std::string& path);
 
 // The text without its leading and trailing spaces (other characters, NUL among them,
 // are kept).
@@ -40,9 +47,6 @@ void ShellSort(int n, Greater greater, Swap swap) {
     }
   }
 }
-
-// A text of a list column: one pixel lower in colour 8, then in place in colour 0.
-void DrawListText(Program& program, std::string_view text, int x, int y);
 
 // The same page rule for every list: up by a page, not below 0; down by a page only
 // when the new page starts at an existing entry. Returns unchanged.

@@ -1,7 +1,7 @@
 #pragma once
 // The background colour chooser and the help screen; the settings file is in
 // settings/settings_file.h.
-#include "morvante/program.h"
+#include "state/program.h"
 
 namespace morvante {
 

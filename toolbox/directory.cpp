@@ -7,7 +7,10 @@
 // A DirEntryRecord is those 9 bytes from the attribute on, then the name padded with
 // spaces to 12 characters.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "toolbox/guard.h"
 
@@ -17,6 +20,45 @@ namespace {
 constexpr uint16_t kFoundAttribute = 21;
 constexpr uint16_t kFoundName = 30;
 constexpr int16_t kNoMoreFiles = 18;
+constexpr size_t kRecordName = 9;
+
+using Record = std::array<uint8_t, DirEntryRecord::kSize>;
+
+// Byte order of the space-padded name fields, as the panes sort them.
+bool NameBefore(const Record& a, const Record& b) {
+  return std::memcmp(a.data() + kRecordName, b.data() + kRecordName, DirEntryRecord::kSize - kRecordName) < 0;
+}
+
+// The records of a listing, at most capacity of them. Once more entries come than it
+// holds, it keeps the ones whose names come first: the array becomes a heap with the
+// greatest name on top, which each smaller newcomer replaces.
+class Kept {
+ public:
+  explicit Kept(int32_t capacity) : capacity_(capacity < 0 ? 0 : static_cast<size_t>(capacity)) {}
+
+  void Add(const Record& record) {
+    if (records_.size() < capacity_) {
+      records_.push_back(record);
+      return;
+    }
+    if (capacity_ == 0) return;
+    if (!heap_) {
+      std::make_heap(records_.begin(), records_.end(), NameBefore);
+      heap_ = true;
+    }
+    if (!NameBefore(record, records_.front())) return;
+    std::pop_heap(records_.begin(), records_.end(), NameBefore);
+    records_.back() = record;
+    std::push_heap(records_.begin(), records_.end(), NameBefore);
+  }
+
+  const std::vector<Record>& records() const { return records_; }
+
+ private:
+  size_t capacity_;
+  bool heap_ = false;
+  std::vector<Record> records_;
+};
 
 // The DOS drive number of a drive text: the first character's code AND 31, 0 (the
 // current drive) for an empty text.
@@ -40,27 +82,33 @@ void Toolbox::FindEntries(std::string_view spec, int16_t attribute, uint16_t fin
   first.cx = static_cast<uint16_t>(wanted);
   first.dx = PrepareName(0, spec).offset;
   err = ErrorOf(CallDos(first));
+  Kept kept(capacity);
   while (err == 0) {
     uint8_t found[layout::kFindSize] = {};
     pf_.bridge.Read(At(findBuffer), found, sizeof found);
     if (!exact || (found[kFoundAttribute] & 0x1F) == wanted) {
       if (destination != nullptr) {
-        // Entries can appear between the count and the listing; the caller's array
-        // holds only as many as it was sized for.
-        if (taken >= capacity) break;
-        uint8_t record[DirEntryRecord::kSize];
-        std::copy(found + kFoundAttribute, found + kFoundName, record);
+        Record record{};
+        std::copy(found + kFoundAttribute, found + kFoundName, record.begin());
         const uint8_t* name = found + kFoundName;
         const size_t length = std::find(name, name + 12, uint8_t{0}) - name;
-        std::fill(std::copy(name, name + length, record + 9), record + DirEntryRecord::kSize, uint8_t{' '});
-        pf_.bridge.Write(*destination, record, sizeof record);
-        *destination = platform::Advance(*destination, DirEntryRecord::kSize);
+        std::fill(std::copy(name, name + length, record.begin() + kRecordName), record.end(), uint8_t{' '});
+        kept.Add(record);
       }
       ++taken;
     }
     err = ErrorOf(CallDos(Registers(0x4F00)));
   }
   if (err == kNoMoreFiles) err = 0;
+  // Entries can appear between the count and the listing, and a directory can hold more
+  // than conventional memory has room for: the caller's array holds only as many as it
+  // was sized for.
+  if (destination != nullptr) {
+    for (const Record& record : kept.records()) {
+      pf_.bridge.Write(*destination, record.data(), record.size());
+      *destination = platform::Advance(*destination, DirEntryRecord::kSize);
+    }
+  }
 }
 
 void Toolbox::CountEntries(std::string_view spec, int16_t attribute, int16_t& count, int16_t& err) {

@@ -115,7 +115,7 @@ platform::RegisterBlock Toolbox::CloseHandle(uint16_t handle) {
 }
 
 int16_t Toolbox::FileExists(std::string_view name) {
-  if (name.empty() || !haveBuffers_) return 0;
+  if (name.empty() || !NameFits(name) || !haveBuffers_) return 0;
   CriticalErrorGuard guard(*this);
   const platform::RegisterBlock opened = OpenToLook(name);
   if (ErrorOf(opened) != 0) return 0;
@@ -127,6 +127,10 @@ void Toolbox::OpenFile(std::string_view name, int16_t access, int16_t sharing, i
   handle = 0;
   if (!haveBuffers_) {
     err = kNoBuffers;
+    return;
+  }
+  if (!NameFits(name)) {
+    err = kNameTooLong;
     return;
   }
   CriticalErrorGuard guard(*this);
@@ -158,7 +162,7 @@ void Toolbox::SeekFile(int16_t handle, int32_t position) {
 }
 
 int32_t Toolbox::FileSize(std::string_view name) {
-  if (!haveBuffers_) return 0;
+  if (!NameFits(name) || !haveBuffers_) return 0;
   CriticalErrorGuard guard(*this);
   const platform::RegisterBlock opened = OpenToLook(name);
   if (ErrorOf(opened) != 0) return 0;

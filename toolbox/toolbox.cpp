@@ -65,10 +65,21 @@ platform::RegisterBlock Toolbox::CallDos(const platform::RegisterBlock& in) {
   return out;
 }
 
+bool Toolbox::NameFits(std::string_view name) {
+  const size_t nul = name.find('\0');
+  return (nul == std::string_view::npos ? name.size() : nul) <= kMaxNameLength;
+}
+
 bool Toolbox::CanCall(std::initializer_list<std::string_view> names, int16_t& err) const {
   for (std::string_view name : names) {
     if (name.empty()) {
       err = 2;
+      return false;
+    }
+  }
+  for (std::string_view name : names) {
+    if (!NameFits(name)) {
+      err = kNameTooLong;
       return false;
     }
   }
@@ -88,7 +99,7 @@ int16_t Toolbox::ErrorOf(const platform::RegisterBlock& out) const {
 platform::FarAddress Toolbox::PrepareName(int buffer, std::string_view text) {
   const size_t nul = text.find('\0');
   if (nul != std::string_view::npos) text = text.substr(0, nul);
-  text = text.substr(0, layout::kNameSize - 1);
+  text = text.substr(0, kMaxNameLength);
   char copy[layout::kNameSize] = {};
   std::copy(text.begin(), text.end(), copy);
   const platform::FarAddress at = At(layout::kName[buffer]);

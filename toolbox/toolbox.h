@@ -7,6 +7,9 @@
 // Error results: 0 success; 2 for an empty required name (without calling DOS); 19 to
 // 31 for a critical error (19 + its code); any other positive value a DOS error code;
 // -1 only from ReadFile, for a short read. DOS error 18 that ends a search counts as 0.
+// A name longer than kMaxNameLength characters (up to a NUL, where it has one) is
+// refused with 3, DOS's "path not found", without calling DOS: cut short, it would name
+// another file.
 // When the toolbox could not get its buffers in conventional memory, every routine
 // fails with 8 (DOS's "insufficient memory") without calling DOS.
 #include <array>
@@ -52,8 +55,9 @@ class Toolbox {
   // -1 when the file exists, 0 when not.
   int16_t FileExists(std::string_view name);
   void CountEntries(std::string_view spec, int16_t attribute, int16_t& count, int16_t& err);
-  // Writes at most capacity records at destination; once the array is full the search
-  // stops there with err = 0.
+  // Writes at most capacity records at destination, err = 0 when the search went to its
+  // end. When more entries match than the array holds, it holds the ones whose names
+  // come first in byte order (in no particular order of their own).
   void ListEntries(std::string_view spec, int16_t attribute, platform::FarAddress destination, int32_t capacity,
                    int16_t& err);
   // 0 ready, 1 other error, 2 not ready, 3 invalid drive.
@@ -73,6 +77,11 @@ class Toolbox {
   static constexpr int16_t kDiskFull = 39;
   static constexpr uint32_t kMaxRead = 32767;
   static constexpr int16_t kNoBuffers = 8;
+  static constexpr size_t kMaxNameLength = 79;
+  static constexpr int16_t kNameTooLong = 3;
+
+  // Whether a name fits the toolbox's name buffers.
+  static bool NameFits(std::string_view name);
 
  private:
   friend class CriticalErrorGuard;
@@ -85,7 +94,7 @@ class Toolbox {
   // The error of a DOS call under the guard: 19 + code once a critical error was
   // recorded in this call, else AX when the carry is set, else 0.
   int16_t ErrorOf(const platform::RegisterBlock& out) const;
-  // Copies a name into one of the three name buffers (79-character rule).
+  // Copies a name that fits into one of the three name buffers, up to its first NUL.
   platform::FarAddress PrepareName(int buffer, std::string_view text);
   // An open for reading with the sharing code that the DOS version allows.
   uint16_t ReadOpenFunction(uint8_t sharingBits);

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "morvante/program.h"
+#include "state/program.h"
 #include "pc/machine.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_pc.h"

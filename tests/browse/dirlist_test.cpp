@@ -6,6 +6,8 @@
 
 #include "makescrn/makescrn.h"
 #include "panes/dirlist.h"
+#include "screentext/layout.h"
+#include "screentext/screentext.h"
 #include "tests/browse/browse_support.h"
 
 namespace {
@@ -24,7 +26,7 @@ struct DirPane {
     b.pane(2).path = path;
   }
   void Read(int side = 1) {
-    morvante::ClearListRows(b.t.pf.screen, side == 1 ? 71 : 430, side == 1 ? 209 : 568);
+    morvante::ClearListRows(b.t.pf.screen, morvante::LayoutOf(side).dirRows.lo, morvante::LayoutOf(side).dirRows.hi);
     b.pane(side).dirScroll = 0;
     morvante::ReadDirList(b.program, side);
   }
@@ -74,8 +76,8 @@ TEST(ReadDirList, AnEmptyRootListsNothing) {
   p.b.program.mouse.mouseX = 80;
   p.b.program.mouse.mouseY = 28;
   EXPECT_EQ(morvante::PickDirectory(p.b.program, 1), 1);
-  EXPECT_EQ(morvante::ScrollDirList(p.b.program, 1, 2), 1);
-  EXPECT_EQ(morvante::ScrollDirList(p.b.program, 1, 1), 1);
+  EXPECT_EQ(morvante::ScrollDirList(p.b.program.pane(1), 2), 1);
+  EXPECT_EQ(morvante::ScrollDirList(p.b.program.pane(1), 1), 1);
 }
 
 TEST(ReadDirList, ADirectoryThatIsGoneListsNothing) {
@@ -103,7 +105,7 @@ TEST(DirList, FourteenFillBothColumnsAndFifteenMakeASecondPage) {
     EXPECT_TRUE(ShowsText(p.b, "D07", 433, 86, 0, 8));
     EXPECT_TRUE(ShowsText(p.b, "D08", 503, 26, 0, 8));
     EXPECT_TRUE(ShowsText(p.b, "D14", 503, 86, 0, 8));
-    const int16_t unchanged = morvante::ScrollDirList(p.b.program, 2, 2);
+    const int16_t unchanged = morvante::ScrollDirList(p.b.program.pane(2), 2);
     if (count == 14) {
       EXPECT_EQ(unchanged, 1);
       EXPECT_EQ(p.b.pane(2).dirScroll, 0);
@@ -119,8 +121,8 @@ TEST(DirList, FourteenFillBothColumnsAndFifteenMakeASecondPage) {
     }
     EXPECT_TRUE(AllColour(p.b, 500, 25, 567, 33, 7));
     EXPECT_TRUE(AllColour(p.b, 499, 24, 499, 94, 8));  // the divider
-    EXPECT_EQ(morvante::ScrollDirList(p.b.program, 2, 2), 1);
-    EXPECT_EQ(morvante::ScrollDirList(p.b.program, 2, 1), 0);
+    EXPECT_EQ(morvante::ScrollDirList(p.b.program.pane(2), 2), 1);
+    EXPECT_EQ(morvante::ScrollDirList(p.b.program.pane(2), 1), 0);
     EXPECT_EQ(p.b.pane(2).dirScroll, 0);
   }
 }
@@ -200,7 +202,7 @@ TEST(PickDirectory, AnEmptyRowOrTheSecondPageCountsFromTheScroll) {
   for (int i = 1; i <= 15; ++i) dir.MakeDir(Numbered(i));
   DirPane p(dir);
   p.Read();
-  ASSERT_EQ(morvante::ScrollDirList(p.b.program, 1, 2), 0);
+  ASSERT_EQ(morvante::ScrollDirList(p.b.program.pane(1), 2), 0);
   p.b.program.mouse.mouseX = 100;
   p.b.program.mouse.mouseY = 38;  // row 2: empty on this page
   EXPECT_EQ(morvante::PickDirectory(p.b.program, 1), 1);
@@ -244,6 +246,46 @@ TEST(ReadDirList, OddHostNamesShowAsDosReportsThemAndCanBeEntered) {
   EXPECT_EQ(morvante::PickDirectory(p.b.program, 1), 0);
   EXPECT_EQ(p.b.pane(1).path, "C:\\MYICON~1");
   EXPECT_EQ(Names(p.b.pane(1)), (std::vector<std::string>{".", ".."}));
+}
+
+}  // namespace
+
+namespace {
+
+// A pane enters a directory only when the names of its files fit the toolbox's 79
+// characters: C:\ plus the path plus \NAME.EXT. A deeper one leaves the pane where it
+// was, with its list as it was, and plays the warning.
+TEST(PickDirectory, ADirectoryTooDeepForItsFilesNamesIsNotEntered) {
+  TempDir dir;
+  // C:\DIRNAME1\...\DIRNAME7 is 65 characters; with \ and 12 more, 78: still enterable.
+  const std::string deep = "DIRNAME1/DIRNAME2/DIRNAME3/DIRNAME4/DIRNAME5/DIRNAME6/DIRNAME7";
+  dir.MakeDir(deep + "/A");    // 67 characters, 80 with a file name: too deep
+  dir.MakeDir(deep + "/B");
+  dir.MakeDir(deep + "/C/X");  // C itself is too deep too
+  const std::string from = "C:\\DIRNAME1\\DIRNAME2\\DIRNAME3\\DIRNAME4\\DIRNAME5\\DIRNAME6";
+  DirPane p(dir, from);
+  p.Read();
+  const auto enter = [&p](const std::string& name) {
+    const auto& names = p.b.pane(1).dirNames;
+    const auto it = std::find(names.begin(), names.end(), name);
+    if (it == names.end()) return int16_t{-1};
+    const auto [x, y] = CellOf(1, static_cast<int>(it - names.begin()) + 1);
+    p.b.program.mouse.mouseX = x;
+    p.b.program.mouse.mouseY = y;
+    return morvante::PickDirectory(p.b.program, 1);
+  };
+  ASSERT_EQ(enter("DIRNAME7"), 0);
+  EXPECT_EQ(p.b.pane(1).path, from + "\\DIRNAME7");
+  const auto listed = p.b.pane(1).dirNames;
+  ASSERT_EQ(listed, (std::vector<std::string>{".", "..", "A", "B", "C"}));
+  const double before = p.b.t.host.Now();
+  EXPECT_EQ(enter("A"), 1);
+  EXPECT_EQ(p.b.pane(1).path, from + "\\DIRNAME7");
+  EXPECT_EQ(p.b.pane(1).dirNames, listed);
+  // The warning's 48 steps of 1/400 s went by.
+  EXPECT_NEAR(p.b.t.host.Now() - before, 0.12, 0.01);
+  EXPECT_EQ(enter(".."), 0);
+  EXPECT_EQ(p.b.pane(1).path, from);
 }
 
 }  // namespace

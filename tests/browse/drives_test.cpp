@@ -69,20 +69,20 @@ TEST(BuildDriveList, DrawsTheFirstSevenLettersIntoBothColumns) {
 TEST(DriveExists, AskDosToParseTheLetter) {
   TempDir dir;
   Browser b(HardDisks(dir, "CD"));
-  EXPECT_EQ(morvante::DriveExists(b.program, "C"), -1);
-  EXPECT_EQ(morvante::DriveExists(b.program, "D"), -1);
-  EXPECT_EQ(morvante::DriveExists(b.program, "Q"), 0);
+  EXPECT_EQ(morvante::DriveExists(b.program.pf.bridge, "C"), -1);
+  EXPECT_EQ(morvante::DriveExists(b.program.pf.bridge, "D"), -1);
+  EXPECT_EQ(morvante::DriveExists(b.program.pf.bridge, "Q"), 0);
 }
 
 TEST(CurrentPath, TheRootOfTheCurrentDrive) {
   TempDir dir;
   {
     Browser b(HardDisks(dir, "CD"));
-    EXPECT_EQ(morvante::CurrentPath(b.program), "C:\\");
+    EXPECT_EQ(morvante::CurrentPath(b.program.pf.bridge), "C:\\");
   }
   {
     Browser b(HardDisks(dir, "EF"));
-    EXPECT_EQ(morvante::CurrentPath(b.program), "E:\\");
+    EXPECT_EQ(morvante::CurrentPath(b.program.pf.bridge), "E:\\");
   }
 }
 
@@ -90,7 +90,7 @@ TEST(DrawDriveList, APageWithOnlyTheEighthLetterAndTheOtherColumnLeftAlone) {
   TempDir dir;
   Browser b(HardDisks(dir, "CDEFGHIJ"));
   morvante::BuildDriveList(b.program);
-  ASSERT_EQ(morvante::ScrollDriveList(b.program, 2, 2), 0);
+  ASSERT_EQ(morvante::ScrollDriveList(b.program.pane(2), b.program.drives, 2), 0);
   morvante::DrawDriveList(b.program, 2);
   EXPECT_TRUE(ShowsText(b, "J", 591, 26, 0, 8));
   for (int row = 2; row <= 7; ++row) {
@@ -100,10 +100,10 @@ TEST(DrawDriveList, APageWithOnlyTheEighthLetterAndTheOtherColumnLeftAlone) {
   EXPECT_TRUE(ShowsText(b, "C", 43, 26, 0, 8));
   EXPECT_TRUE(ShowsText(b, "I", 43, 86, 0, 8));
   // Back up: the first page again; up once more reports unchanged.
-  EXPECT_EQ(morvante::ScrollDriveList(b.program, 2, 1), 0);
+  EXPECT_EQ(morvante::ScrollDriveList(b.program.pane(2), b.program.drives, 1), 0);
   morvante::DrawDriveList(b.program, 2);
   EXPECT_TRUE(ShowsText(b, "C", 591, 26, 0, 8));
-  EXPECT_EQ(morvante::ScrollDriveList(b.program, 2, 1), 1);
+  EXPECT_EQ(morvante::ScrollDriveList(b.program.pane(2), b.program.drives, 1), 1);
 }
 
 struct PickCase {
@@ -169,8 +169,8 @@ TEST(PickDrive, NoDrivesAtAllPicksNothing) {
   EXPECT_EQ(b.program.drives.driveCount, 0);
   b.program.mouse.mouseY = 27;
   EXPECT_EQ(morvante::PickDrive(b.program, 1), 0);
-  EXPECT_EQ(morvante::ScrollDriveList(b.program, 1, 2), 1);
-  EXPECT_EQ(morvante::ScrollDriveList(b.program, 1, 1), 1);
+  EXPECT_EQ(morvante::ScrollDriveList(b.program.pane(1), b.program.drives, 2), 1);
+  EXPECT_EQ(morvante::ScrollDriveList(b.program.pane(1), b.program.drives, 1), 1);
 }
 
 }  // namespace

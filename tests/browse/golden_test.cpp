@@ -11,6 +11,8 @@
 #include "makescrn/makescrn.h"
 #include "panes/dirlist.h"
 #include "panes/iconlist.h"
+#include "screentext/layout.h"
+#include "screentext/screentext.h"
 #include "tests/browse/browse_support.h"
 
 namespace {
@@ -74,7 +76,7 @@ TEST(Golden, APaneWith33IconsOnItsSecondPage) {
   d.Write("D.ICO", BandIcon(5));
   Browser b({{'C', c.path()}, {'D', d.path()}});
   ShowMainScreen(b);
-  ASSERT_EQ(morvante::PageIcons(b.program, 1, 2), 0);
+  ASSERT_EQ(morvante::PageIcons(b.program.pane(1), 2), 0);
   morvante::DrawIconGrid(b.program, 1);
   ExpectScreenMatches(b, "icons-second-page");
 }
@@ -92,7 +94,7 @@ TEST(Golden, AThreeLevelPath) {
   for (int side : {1, 2}) {
     auto& pane = b.pane(side);
     pane.path = "C:\\ICONS\\OLD\\NEW";
-    morvante::ClearListRows(b.t.pf.screen, side == 1 ? 71 : 430, side == 1 ? 209 : 568);
+    morvante::ClearListRows(b.t.pf.screen, morvante::LayoutOf(side).dirRows.lo, morvante::LayoutOf(side).dirRows.hi);
     pane.dirScroll = 0;
     morvante::ReadDirList(b.program, static_cast<int16_t>(side));
     pane.iconPage = 0;

@@ -3,7 +3,10 @@
 // and the paging.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "panes/iconlist.h"
 #include "tests/browse/browse_support.h"
@@ -47,8 +50,8 @@ TEST(ReadIconList, AnEmptyDirectoryGivesThePlaceholder) {
   ASSERT_EQ(pane.iconNames.size(), 1u);
   EXPECT_EQ(pane.iconNames[0], std::string(12, '\0'));
   EXPECT_EQ(pane.iconSizes, (std::vector<int32_t>{0}));
-  EXPECT_EQ(morvante::PageIcons(p.b.program, 1, 2), 1);
-  EXPECT_EQ(morvante::PageIcons(p.b.program, 1, 1), 1);
+  EXPECT_EQ(morvante::PageIcons(p.b.program.pane(1), 2), 1);
+  EXPECT_EQ(morvante::PageIcons(p.b.program.pane(1), 1), 1);
 }
 
 TEST(ReadIconList, OneIconIsNoPlaceholder) {
@@ -177,7 +180,7 @@ TEST(DrawIconGrid, ThirtyTwoIconsFillOnePageAndAThirtyThirdMakesASecond) {
     p.b.program.backgroundColour = 15;
     p.Show();
     EXPECT_TRUE(AllColour(p.b, X(1, 4) + 4, Y(8), X(1, 4) + 35, Y(8) + 31, 10));
-    const int16_t unchanged = morvante::PageIcons(p.b.program, 1, 2);
+    const int16_t unchanged = morvante::PageIcons(p.b.program.pane(1), 2);
     if (count == 32) {
       EXPECT_EQ(unchanged, 1);
       continue;
@@ -213,7 +216,7 @@ TEST(DrawIconGrid, APageBeyondTheLastIconFallsBackOnePage) {
   for (const auto& name : Icons(33)) dir.Write(name, SolidIcon(3));
   IconPane p(dir);
   p.Show();
-  ASSERT_EQ(morvante::PageIcons(p.b.program, 1, 2), 0);
+  ASSERT_EQ(morvante::PageIcons(p.b.program.pane(1), 2), 0);
   std::filesystem::remove(dir.path() / "I133.ICO");
   p.Read();  // the icon operations reread without resetting the page
   EXPECT_EQ(p.b.pane(1).iconPage, 32);
@@ -275,6 +278,39 @@ TEST(DrawIconGrid, OddHostNamesShowAsDosReportsThem) {
     const std::string shown = names[static_cast<size_t>(k)].substr(0, names[static_cast<size_t>(k)].size() - 4);
     EXPECT_TRUE(ShowsText(p.b, shown, morvante::NameOffset(shown) + X(1, j) - 13, Y(1) + 33, 0, 8));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// 30,000 icons: more than conventional memory has room for. The pane holds as many as
+// fit, all of them the names that come first, and pages to the last of them.
+TEST(ReadIconList, AFolderLargerThanMemoryShowsAllThatFitInNameOrder) {
+  TempDir dir;
+  constexpr int kFiles = 30000;
+  std::vector<std::string> names;
+  for (int i = 0; i < kFiles; ++i) {
+    char name[16];
+    // Written in an order unlike the names' own, so the host order is not name order.
+    std::snprintf(name, sizeof name, "I%07d.ICO", (i * 7919) % kFiles);
+    names.push_back(name);
+    std::ofstream(dir.path() / name).put('x');
+  }
+  std::sort(names.begin(), names.end());
+  IconPane p(dir);
+  p.Read();
+  const auto& pane = p.b.pane(1);
+  // Beside the program's data segment and the toolbox's buffers, conventional memory
+  // holds some 24,000 records of 21 bytes: far more than half of the folder.
+  ASSERT_GT(pane.iconCount, 24000);
+  ASSERT_LT(pane.iconCount, kFiles);
+  const auto count = static_cast<size_t>(pane.iconCount);
+  for (size_t k = 0; k < count; ++k) ASSERT_EQ(pane.iconNames[k], names[k]) << k;
+
+  while (morvante::PageIcons(p.b.pane(1), 2) == 0) {
+  }
+  EXPECT_EQ(pane.iconPage, static_cast<int16_t>((count - 1) / 32 * 32));
 }
 
 }  // namespace

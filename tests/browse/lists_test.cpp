@@ -58,7 +58,7 @@ TEST(PageRules, DriveColumnPagesBySeven) {
     Browser b;
     b.program.drives.driveCount = c.count;
     b.pane(2).driveScroll = c.offset;
-    EXPECT_EQ(morvante::ScrollDriveList(b.program, 2, c.direction), c.unchanged) << c.count << "/" << c.offset;
+    EXPECT_EQ(morvante::ScrollDriveList(b.program.pane(2), b.program.drives, c.direction), c.unchanged) << c.count << "/" << c.offset;
     EXPECT_EQ(b.pane(2).driveScroll, c.after);
     EXPECT_EQ(b.pane(1).driveScroll, 0);
   }
@@ -71,7 +71,7 @@ TEST(PageRules, DirectoryListPagesByFourteen) {
     Browser b;
     b.pane(1).dirCount = c.count;
     b.pane(1).dirScroll = c.offset;
-    EXPECT_EQ(morvante::ScrollDirList(b.program, 1, c.direction), c.unchanged) << c.count << "/" << c.offset;
+    EXPECT_EQ(morvante::ScrollDirList(b.program.pane(1), c.direction), c.unchanged) << c.count << "/" << c.offset;
     EXPECT_EQ(b.pane(1).dirScroll, c.after);
   }
 }
@@ -83,7 +83,7 @@ TEST(PageRules, IconGridPagesByThirtyTwo) {
     Browser b;
     b.pane(2).iconCount = c.count;
     b.pane(2).iconPage = c.offset;
-    EXPECT_EQ(morvante::PageIcons(b.program, 2, c.direction), c.unchanged) << c.count << "/" << c.offset;
+    EXPECT_EQ(morvante::PageIcons(b.program.pane(2), c.direction), c.unchanged) << c.count << "/" << c.offset;
     EXPECT_EQ(b.pane(2).iconPage, c.after);
   }
 }

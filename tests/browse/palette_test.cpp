@@ -32,9 +32,10 @@ TEST(Palette, BlackOutThenTheScreenPaletteInIndexOrder) {
                                                {63, 23, 23},
                                                {49, 43, 8},
                                                {50, 50, 50}}};
-  for (size_t i = 0; i < 16; ++i) EXPECT_EQ(b.t.machine.display.dac()[i], expected[i]) << i;
-  // The panel face (7) is darker than the shadow grey (8).
-  EXPECT_LT(expected[7][0], expected[8][0]);
+  const auto& dac = b.t.machine.display.dac();
+  for (size_t i = 0; i < 16; ++i) EXPECT_EQ(dac[i], expected[i]) << i;
+  // The panel face (7) is darker than the shadow grey (8) on the screen itself.
+  EXPECT_LT(dac[7][0], dac[8][0]);
 }
 
 TEST(MainScreen, DrawnUnderABlackPaletteShowsNothingUntilTheScreenPalette) {

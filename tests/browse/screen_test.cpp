@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "makescrn/makescrn.h"
+#include "screentext/layout.h"
+#include "screentext/screentext.h"
 #include "tests/browse/browse_support.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "mice/mouse.h"
 #include "morvante/handlers.h"
 #include "morvante/morvante.h"
-#include "morvante/program.h"
+#include "state/program.h"
 #include "pc/machine.h"
 #include "platform/platform.h"
 #include "tests/program/scripted_host.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "morvante/morvante.h"
-#include "morvante/program.h"
 #include "pc/machine.h"
 #include "platform/platform.h"
+#include "state/program.h"
 #include "tests/program/scripted_host.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The layers: program modules include only platform/ and other program modules, never
-# pc/ or host/; pc/ includes nothing of platform/, the program or SDL; only host/
-# includes SDL.
+# pc/ or host/, and among themselves only modules below them in the order below; pc/
+# includes nothing of platform/, the program or SDL; only host/ includes SDL.
 set -uo pipefail
 source_dir="$2"
 cd "$source_dir"
 
-program="morvante grafprin makescrn mice panes showicon iconops settings toolbox"
+# The program modules from the bottom up: each may include only the ones before it.
+program="grafprin screentext toolbox showicon mice state panes makescrn iconops settings morvante"
 failed=0
 report() {
   if [ -n "$2" ]; then
@@ -28,5 +29,23 @@ report "platform/ includes host/ or the program" \
 # shellcheck disable=SC2086
 report "SDL included outside host/" \
   "$(sources pc platform $program bench | xargs -r grep -nE '#[[:space:]]*include[[:space:]]*[<"](SDL2?/)?SDL[^">]*[">]' || true)"
+# Every include of a program module by another must point down the order.
+upward=""
+rank=0
+declare -A rank_of
+for module in $program; do
+  rank_of[$module]=$rank
+  rank=$((rank + 1))
+done
+for module in $program; do
+  while IFS=: read -r file line target; do
+    [ -n "$target" ] || continue
+    if [ "$target" != "$module" ] && [ "${rank_of[$target]}" -ge "${rank_of[$module]}" ]; then
+      upward+="$file:$line: $module includes $target, which is not below it"$'\n'
+    fi
+  done < <(sources "$module" | xargs -r grep -nE "#[[:space:]]*include[[:space:]]*\"($dirs_of_program)/" |
+    sed -E "s|^([^:]*):([0-9]+):.*include[[:space:]]*\"([a-z]+)/.*|\1:\2:\3|")
+done
+report "program modules include a module that is not below them" "$upward"
 [ "$failed" -eq 0 ] && echo "PASS: the layers hold"
 exit "$failed"

@@ -207,3 +207,33 @@ TEST(Listing, SeesChangesMadeOnTheHost) {
 
 }  // namespace
 }  // namespace toolbox_test
+
+namespace {
+
+// When more entries match than the array holds, it holds those whose names come first,
+// whatever the order DOS finds them in.
+TEST(Listing, AFullArrayHoldsTheNamesThatComeFirst) {
+  testing_support::TempDir dir;
+  for (const char* name : {"M.ICO", "B.ICO", "Z.ICO", "A.ICO", "Q.ICO", "C.ICO"}) dir.Write(name, "x");
+  toolbox_test::Rig rig({pc::DriveMapping{'C', dir.path()}});
+  auto& bridge = rig.pc.pf.bridge;
+  const auto array = bridge.Allocate(6 * morvante::DirEntryRecord::kSize);
+  for (const int32_t capacity : {1, 3, 6}) {
+    SCOPED_TRACE(capacity);
+    int16_t err = -1;
+    rig.toolbox.ListEntries("C:\\*.ICO", 0, *array, capacity, err);
+    EXPECT_EQ(err, 0);
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < capacity; ++i) {
+      std::string n =
+          morvante::DirEntryRecord::ReadFrom(bridge, platform::Advance(*array, i * morvante::DirEntryRecord::kSize))
+              .Name();
+      names.push_back(n.substr(0, n.find(' ')));
+    }
+    std::sort(names.begin(), names.end());
+    const std::vector<std::string> all{"A.ICO", "B.ICO", "C.ICO", "M.ICO", "Q.ICO", "Z.ICO"};
+    EXPECT_EQ(names, std::vector<std::string>(all.begin(), all.begin() + capacity));
+  }
+}
+
+}  // namespace

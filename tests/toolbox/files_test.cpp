@@ -1,7 +1,9 @@
 // Existence, size, open/seek/read, delete and rename through the virtual DOS, with the
-// name rule (79 characters, cut at a NUL), the DOS version rule for sharing, refused
+// name rule (at most 79 characters, up to a NUL), the DOS version rule for sharing, refused
 // names and paths that try to leave the drive.
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "tests/toolbox/toolbox_fixture.h"
 
@@ -52,36 +54,81 @@ TEST(FileExists, FileHeldDenyAllDoesNotExistForTheCaller) {
   EXPECT_EQ(d.tb.FileExists("C:\\A.ICO"), -1);
 }
 
-// Names longer than 79 characters reach DOS as their first 79, in each name buffer.
-TEST(Names, LongNamesAreCutTo79Characters) {
+// A name of 79 characters reaches DOS whole; a longer one is refused with 3 and never
+// reaches DOS, in every routine that takes a name: cut short, it would name another file.
+TEST(Names, LongerThan79CharactersAreRefusedNotCut) {
+  for (const size_t length : {79, 80, 100}) {
+    SCOPED_TRACE(length);
+    OneDrive d;
+    d.dir.Write("A.ICO", "a");
+    std::map<std::string, std::string> seen;
+    auto& memory = d.rig.pc.machine.memory;
+    d.rig.Spy([&](pc::Regs& r) {
+      const auto text = [&](uint16_t seg, uint16_t off) { return memory.ReadCString(pc::Memory::Linear(seg, off), 200); };
+      if (r.ah() == 0x41) seen["delete"] = text(r.ds, r.dx);
+      if (r.ah() == 0x3C) seen["copy to"] = text(r.ds, r.dx);
+      if (r.ah() == 0x56) seen["rename to"] = text(r.es, r.di);
+      if (r.ah() == 0x4E) seen["search"] = text(r.ds, r.dx);
+      if (r.ah() == 0x3D) seen["open"] = text(r.ds, r.dx);
+      return false;
+    });
+    std::string name = "C:";
+    while (name.size() < length) name += "\\NODIR";
+    name.resize(length);
+    const bool fits = length <= 79;
+    // 3 either way: DOS finds no such directory, or the toolbox refuses the long name.
+    const int16_t refused = 3;
+    int16_t err = 0, count = 0, handle = 0;
+    d.tb.DeleteFile(name, err);
+    EXPECT_EQ(err, refused);
+    d.tb.CopyFile("C:\\A.ICO", name, err);
+    EXPECT_EQ(err, refused);
+    d.tb.RenameFile("C:\\A.ICO", name, err);
+    EXPECT_EQ(err, refused);
+    d.tb.CountEntries(name, 0, count, err);
+    EXPECT_EQ(err, refused);
+    EXPECT_EQ(count, 0);
+    d.tb.OpenFile(name, 0, 2, handle, err);
+    EXPECT_EQ(err, refused);
+    EXPECT_EQ(d.tb.FileExists(name), 0);
+    EXPECT_EQ(d.tb.FileSize(name), 0);
+    if (fits) {
+      for (const char* what : {"delete", "copy to", "rename to", "search", "open"}) EXPECT_EQ(seen[what], name) << what;
+    } else {
+      // Not even the copy's source was opened: the long name stops every call before DOS.
+      EXPECT_TRUE(seen.empty());
+    }
+    EXPECT_EQ(HostNames(d.dir.path()), std::vector<std::string>{"A.ICO"});
+  }
+}
+
+// In a directory 68 characters deep, C:\...\ICONNAME.ICO has 81 characters; cut to 79 it
+// would be ICONNAME.I, another file. Neither is read, deleted nor replaced through it.
+TEST(Names, ANameThatDoesNotFitNeverReachesTheFileItsCutWouldName) {
   OneDrive d;
+  const std::string dir = "DIRNAME1/DIRNAME2/DIRNAME3/DIRNAME4/DIRNAME5/DIRNAME6/DIRNAME7/AB";
+  d.dir.MakeDir(dir);
+  d.dir.Write(dir + "/ICONNAME.ICO", std::string(766, 'i'));
+  d.dir.Write(dir + "/ICONNAME.I", std::string(10, 'x'));
   d.dir.Write("A.ICO", "a");
-  std::map<std::string, std::string> seen;
-  auto& memory = d.rig.pc.machine.memory;
-  d.rig.Spy([&](pc::Regs& r) {
-    const auto text = [&](uint16_t seg, uint16_t off) { return memory.ReadCString(pc::Memory::Linear(seg, off), 200); };
-    if (r.ah() == 0x41) seen["delete"] = text(r.ds, r.dx);
-    if (r.ah() == 0x3C) seen["copy to"] = text(r.ds, r.dx);
-    if (r.ah() == 0x56) seen["rename to"] = text(r.es, r.di);
-    if (r.ah() == 0x4E) seen["search"] = text(r.ds, r.dx);
-    return false;
-  });
-  std::string name = "C:";
-  while (name.size() < 100) name += "\\NODIR";
-  int16_t err = 0, count = 0;
+  std::string dos = "C:\\" + dir;
+  std::replace(dos.begin(), dos.end(), '/', '\\');
+  ASSERT_EQ(dos.size(), 68u);
+  const std::string name = dos + "\\ICONNAME.ICO";
+  ASSERT_EQ(name.size(), 81u);
+
+  EXPECT_EQ(d.tb.FileSize(name), 0);
+  EXPECT_EQ(d.tb.FileExists(name), 0);
+  int16_t err = 0;
   d.tb.DeleteFile(name, err);
   EXPECT_EQ(err, 3);
   d.tb.CopyFile("C:\\A.ICO", name, err);
   EXPECT_EQ(err, 3);
-  d.tb.RenameFile("C:\\A.ICO", name, err);
+  d.tb.RenameFile(name, "C:\\B.ICO", err);
   EXPECT_EQ(err, 3);
-  d.tb.CountEntries(name, 0, count, err);
-  EXPECT_EQ(err, 3);
-  EXPECT_EQ(count, 0);
-  for (const char* what : {"delete", "copy to", "rename to", "search"}) {
-    EXPECT_EQ(seen[what], name.substr(0, 79)) << what;
-  }
-  EXPECT_EQ(HostNames(d.dir.path()), std::vector<std::string>{"A.ICO"});
+  EXPECT_EQ(ReadHost(d.dir.path() / dir / "ICONNAME.I"), std::string(10, 'x'));
+  EXPECT_EQ(ReadHost(d.dir.path() / dir / "ICONNAME.ICO"), std::string(766, 'i'));
+  EXPECT_EQ(HostNames(d.dir.path()), (std::vector<std::string>{"A.ICO", "DIRNAME1"}));
 }
 
 TEST(OpenSeekRead, ShortReadKeepsTheBufferTail) {

@@ -1,12 +1,14 @@
 #pragma once
 // The program-wide records, owned in one place for the whole run: the two panes, the
 // shared drive list, the background colour, the mouse state and pointer shapes, and
-// the file services with their buffers.
+// the file services with their buffers. Every module that works on more than one of
+// them sits above this one; the ones below it (text, panels, the mouse, the toolbox,
+// the icon reader) take only the parts they touch.
 #include <array>
 #include <cstdint>
 
 #include "mice/mouse.h"
-#include "panes/pane.h"
+#include "state/pane.h"
 #include "platform/platform.h"
 #include "toolbox/toolbox.h"
 

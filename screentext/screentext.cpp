@@ -1,0 +1,38 @@
+#include "screentext/screentext.h"
+
+#include "grafprin/grafprin.h"
+#include "screentext/layout.h"
+
+namespace morvante {
+
+void ShadowText(platform::Screen& screen, std::string_view text, int x, int shadowY, int shadowColour, int faceY,
+                int faceColour, int yscale) {
+  DrawScaledText(screen, text, static_cast<int16_t>(x), static_cast<int16_t>(shadowY), static_cast<int16_t>(yscale),
+                 1, static_cast<int16_t>(shadowColour));
+  DrawScaledText(screen, text, static_cast<int16_t>(x), static_cast<int16_t>(faceY), static_cast<int16_t>(yscale), 1,
+                 static_cast<int16_t>(faceColour));
+}
+
+void DrawListText(platform::Screen& screen, std::string_view text, int x, int y) {
+  ShadowText(screen, text, x, y + 1, 8, y, 0);
+}
+
+void DrawRaisedPanel(platform::Screen& screen, int x1, int y1, int x2, int y2) {
+  screen.DrawBox(x1 + 1, y1 + 1, x2 - 1, y2 - 1, 0);
+  screen.DrawBox(x1 + 2, y1 + 2, x2 - 2, y2 - 2, 7);
+  screen.DrawBox(x1 + 3, y1 + 3, x2 - 3, y2 - 3, 8);
+  screen.DrawBox(x1 + 4, y1 + 4, x2 - 4, y2 - 4, 3);
+  screen.DrawBox(x1 + 5, y1 + 5, x2 - 5, y2 - 5, 14);
+  screen.FillBox(x1 + 6, y1 + 6, x2 - 6, y2 - 6, 7);
+  screen.DrawBox(x1 + 6, y1 + 6, x2 - 6, y2 - 6, 0);
+}
+
+void ClearListRows(platform::Screen& screen, int x1, int x2) {
+  for (int i = 0; i < rows::kListRows; ++i) {
+    const int y = rows::kListTop + rows::kRowPitch * i;
+    screen.FillBox(x1, y, x2, y + rows::kRowPitch, 7);
+    screen.DrawBox(x1, y, x2, y + rows::kRowPitch, 8);
+  }
+}
+
+}  // namespace morvante
