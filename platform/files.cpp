@@ -91,12 +91,12 @@ FileError Files::Open(std::string_view name, uint16_t ax, bool output, int& numb
   regs.cx = 0;  // a created file gets the normal attribute
   regs.dx = at->offset;
   if (const FileError e = CallDos(regs); e != FileError::kNone) return e;
-  OpenFile file;
-  file.handle = regs.ax;
-  file.output = output;
-  auto slot = std::find_if(open_.begin(), open_.end(), [](const auto& f) { return !f.has_value(); });
-  if (slot == open_.end()) slot = open_.insert(open_.end(), std::nullopt);
-  *slot = std::move(file);
+  auto slot = std::find_if(open_.begin(), open_.end(), [](const OpenFile& f) { return !f.open; });
+  if (slot == open_.end()) slot = open_.emplace(open_.end());
+  slot->open = true;
+  slot->handle = regs.ax;
+  slot->output = output;
+  slot->pending.clear();
   number = static_cast<int>(slot - open_.begin()) + 1;
   return FileError::kNone;
 }
@@ -107,8 +107,8 @@ FileError Files::OpenOutput(std::string_view name, int& number) { return Open(na
 
 Files::OpenFile* Files::Find(int number) {
   if (number < 1 || static_cast<size_t>(number) > open_.size()) return nullptr;
-  auto& slot = open_[static_cast<size_t>(number) - 1];
-  return slot ? &*slot : nullptr;
+  OpenFile& slot = open_[static_cast<size_t>(number) - 1];
+  return slot.open ? &slot : nullptr;
 }
 
 FileError Files::Read(int number, std::string& bytes) {
@@ -128,8 +128,8 @@ FileError Files::Read(int number, std::string& bytes) {
   return FileError::kNone;
 }
 
-FileError Files::Flush(OpenFile& file) {
-  while (!file.pending.empty()) {
+FileError Files::Flush(OpenFile& file, bool whole) {
+  while (file.pending.size() >= (whole ? 1 : kBlock)) {
     const auto n = static_cast<uint16_t>(std::min<size_t>(file.pending.size(), kBlock));
     bridge_.Write(Advance(*buffer_, kNameBytes), file.pending.data(), n);
     RegisterBlock regs;
@@ -148,31 +148,32 @@ FileError Files::Write(int number, std::string_view bytes) {
   OpenFile* file = Find(number);
   if (file == nullptr || !file->output) return FileError::kPathFileAccess;
   file->pending.append(bytes);
-  if (file->pending.size() < kBlock) return FileError::kNone;
-  return Flush(*file);
+  return Flush(*file, false);
 }
 
 FileError Files::Close(int number) {
   OpenFile* file = Find(number);
   if (file == nullptr) return FileError::kNone;
-  FileError error = file->output ? Flush(*file) : FileError::kNone;
+  FileError error = file->output ? Flush(*file, true) : FileError::kNone;
   RegisterBlock regs;
   regs.ax = 0x3E00;
   regs.bx = file->handle;
   const FileError closed = CallDos(regs);
   if (error == FileError::kNone) error = closed;
-  open_[static_cast<size_t>(number) - 1].reset();
+  file->open = false;
+  file->pending.clear();
   return error;
 }
 
 void Files::CloseAll() {
-  for (auto& slot : open_) {
-    if (!slot) continue;
+  for (OpenFile& file : open_) {
+    if (!file.open) continue;
     RegisterBlock regs;
     regs.ax = 0x3E00;
-    regs.bx = slot->handle;
+    regs.bx = file.handle;
     CallDos(regs);
-    slot.reset();
+    file.open = false;
+    file.pending.clear();
   }
 }
 

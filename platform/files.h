@@ -62,6 +62,7 @@ class Files {
 
  private:
   struct OpenFile {
+    bool open = false;  // a slot of a closed file is used again
     uint16_t handle = 0;
     bool output = false;
     std::string pending;  // output not yet handed to DOS
@@ -73,14 +74,15 @@ class Files {
   // Interrupt 21h with DS on the buffer; the error of the answer.
   FileError CallDos(RegisterBlock& regs);
   FileError Open(std::string_view name, uint16_t ax, bool output, int& number);
-  FileError Flush(OpenFile& file);
+  // Hands the full blocks of the output buffer to DOS, or all of it when whole.
+  FileError Flush(OpenFile& file, bool whole);
   OpenFile* Find(int number);
 
   static constexpr uint16_t kNameBytes = 128;  // the name, cut to 127, and a NUL
 
   Bridge& bridge_;
   std::optional<FarAddress> buffer_;
-  std::vector<std::optional<OpenFile>> open_;  // number n is open_[n - 1]
+  std::vector<OpenFile> open_;  // number n is open_[n - 1]
 };
 
 }  // namespace platform

@@ -23,9 +23,11 @@ void ShowFailureScreen(platform::Platform& pf, platform::FileError error) {
   // show whatever palette the program had set (black, at start-up).
   pf.screen.SetScreenMode(12);
   const std::array<std::string_view, 2> lines = {platform::ErrorMessage(error), "Hit any key to return to system"};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    DrawScaledText(pf.screen, lines[i], 0, static_cast<int16_t>(2 * kRowHeight * i), 2, 1, kWhite);
-    platform::WriteStandardError(lines[i]);
+  int16_t y = 0;
+  for (const std::string_view line : lines) {
+    DrawScaledText(pf.screen, line, 0, y, 2, 1, kWhite);
+    platform::WriteStandardError(line);
+    y = static_cast<int16_t>(y + 2 * kRowHeight);
   }
   platform::EndWithStatusOnClose(kFailureStatus, [&pf] {
     while (pf.keyboard.ReadKey().empty()) {
