@@ -29,8 +29,6 @@ constexpr auto kFrameInterval = milliseconds(16);
 // How long one poll of the mouse or the keyboard sleeps when nothing happens: short
 // enough that a press is seen at once, long enough that polling costs next to nothing.
 constexpr int kPollSleep_ms = 15;
-// How late a delay may begin after the last one was due and still count as its follower.
-constexpr auto kDelayChain = milliseconds(50);
 constexpr int kAudioRate = 44100;
 constexpr int16_t kAmplitude = 4000;
 
@@ -233,17 +231,10 @@ void WindowHost::Waiting(pc::WaitKind kind, double delay_s, pc::InputSink& input
     }
     case pc::WaitKind::kDelay:
       if (std::isfinite(delay_s) && delay_s > 0) {
-        // A delay right after a delay (the steps of a fade) starts when the last one was
-        // due to end, not when the wake-up came a little late, so that a run of short
-        // delays lasts their sum.
-        const bool follows = delay_due_ && *delay_due_ <= now && now - *delay_due_ < kDelayChain;
-        const auto start = follows ? *delay_due_ : now;
-        until = start + duration_cast<SteadyClock::duration>(duration<double>(std::min(delay_s, 3600.0)));
+        until = now + duration_cast<SteadyClock::duration>(duration<double>(std::min(delay_s, 3600.0)));
       }
       break;
   }
-  delay_due_.reset();
-  if (kind == pc::WaitKind::kDelay) delay_due_ = until;
   const bool return_on_input = kind == pc::WaitKind::kMouse || kind == pc::WaitKind::kKeyboard;
   // The program is about to poll the mouse: the change of the buttons it saw last time
   // has been seen, so the input held behind it may follow, up to the next change.

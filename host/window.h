@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,8 +74,6 @@ class WindowHost : public pc::Host {
   bool must_present_ = true;
   int cursor_shown_ = -1;
   SteadyClock::time_point last_present_{};
-  // When the last fixed delay was due to end; none after any other wait.
-  std::optional<SteadyClock::time_point> delay_due_;
   std::vector<uint8_t> rgb_;
   std::vector<pc::Tone> tones_;
 };

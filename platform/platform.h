@@ -4,7 +4,6 @@
 #include "platform/bridge.h"
 #include "platform/clock.h"
 #include "platform/end.h"
-#include "platform/files.h"
 #include "platform/font.h"
 #include "platform/keyboard.h"
 #include "platform/ports.h"
@@ -16,7 +15,7 @@ namespace platform {
 
 struct Platform {
   explicit Platform(pc::Machine& machine)
-      : screen(machine), ports(machine), keyboard(machine), clock(machine), sound(machine), bridge(machine), files(bridge) {}
+      : screen(machine), ports(machine), keyboard(machine), clock(machine), sound(machine), bridge(machine) {}
 
   Screen screen;
   Ports ports;
@@ -24,7 +23,6 @@ struct Platform {
   Clock clock;
   Sound sound;
   Bridge bridge;
-  Files files;  // after bridge, which it uses
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "grafprin/grafprin.h"
+#include "platform/console.h"
 
 // The screen stands in for the text console that the program never opens: the lines
 // are drawn at the top left in the default palette's white, one text row (the 8 x 8
@@ -17,8 +18,8 @@ constexpr int16_t kWhite = 15;
 
 }  // namespace
 
-void ShowFailureScreen(platform::Platform& pf, platform::FileError error) {
-  pf.files.CloseAll();
+void ShowFailureScreen(platform::Platform& pf, platform::Files& files, platform::FileError error) {
+  files.CloseAll();
   // Setting the mode clears the screen and loads the default palette, so the lines
   // show whatever palette the program had set (black, at start-up).
   pf.screen.SetScreenMode(12);
@@ -29,7 +30,7 @@ void ShowFailureScreen(platform::Platform& pf, platform::FileError error) {
     platform::WriteStandardError(line);
     y = static_cast<int16_t>(y + 2 * kRowHeight);
   }
-  platform::EndWithStatusOnClose(kFailureStatus, [&pf] {
+  platform::WaitEndingWith(pf, kFailureStatus, [&pf] {
     while (pf.keyboard.ReadKey().empty()) {
     }
   });

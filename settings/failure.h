@@ -5,12 +5,14 @@
 // waits for a key, puts the display back in text mode and ends with status 1. A run
 // that the host ends while the screen waits (a closed window, Ctrl+C, the end of a
 // headless script) ends with status 1 too.
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace morvante {
 
 inline constexpr int kFailureStatus = 1;
 
-[[noreturn]] void ShowFailureScreen(platform::Platform& pf, platform::FileError error);
+// files are the runtime's open files, which it closes first.
+[[noreturn]] void ShowFailureScreen(platform::Platform& pf, platform::Files& files, platform::FileError error);
 
 }  // namespace morvante
