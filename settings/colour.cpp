@@ -72,7 +72,7 @@ void ChooseBackground(Program& p) {
   platform::Screen& screen = p.pf.screen;
   const int16_t onEntry = p.backgroundColour;
   MouseCall(p.mouse, 2);
-  const platform::SavedRect saved = SaveDialogArea(screen);
+  const platform::SavedRect saved = SaveDialogRect(screen);
   DrawDialog(screen, p.backgroundColour);
   PauseSeconds(p.pf.clock, 0.2f);
   WaitButtonRelease(p.mouse);
@@ -99,7 +99,7 @@ void ChooseBackground(Program& p) {
   }
 
   MouseCall(p.mouse, 2);
-  RestoreDialogArea(screen, saved);
+  RestoreDialogRect(screen, saved);
   // Only a change that CLOSE throws away is repainted.
   if (closedWithoutSaving && p.backgroundColour != onEntry) {
     p.backgroundColour = onEntry;

@@ -10,11 +10,11 @@ constexpr int kFrameX1 = 236, kFrameY1 = 4, kFrameX2 = 402, kFrameY2 = 101;
 
 }  // namespace
 
-platform::SavedRect SaveDialogArea(platform::Screen& screen) {
+platform::SavedRect SaveDialogRect(platform::Screen& screen) {
   return screen.SaveRect(kAreaX1, kAreaY1, kAreaX2, kAreaY2);
 }
 
-void RestoreDialogArea(platform::Screen& screen, const platform::SavedRect& saved) {
+void RestoreDialogRect(platform::Screen& screen, const platform::SavedRect& saved) {
   screen.RestoreRect(kAreaX1, kAreaY1, saved);
 }
 

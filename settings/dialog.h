@@ -9,8 +9,8 @@ namespace morvante {
 
 // The rectangle (236,0)-(402,99) over the button column, saved before a dialog draws
 // and put back exactly when it closes.
-platform::SavedRect SaveDialogArea(platform::Screen& screen);
-void RestoreDialogArea(platform::Screen& screen, const platform::SavedRect& saved);
+platform::SavedRect SaveDialogRect(platform::Screen& screen);
+void RestoreDialogRect(platform::Screen& screen, const platform::SavedRect& saved);
 
 // The frame inside the corners (236,4)-(402,101): five outlines in colours 0, 7, 8, 3
 // and 14, then the face in colour 7 with a black edge. Its outer edge falls on row
