@@ -58,8 +58,10 @@ class ScriptedHost : public pc::NullHost {
     waits_.push_back({kind, now});
     while (next_ < events_.size() && events_[next_].at_s <= now) {
       const Event& e = events_[next_++];
-      if (e.what == Event::kMove) input.MouseMoved(e.x, e.y);
-      else input.MouseButtons(e.bits);
+      if (e.what == Event::kMove)
+        input.MouseMoved(e.x, e.y);
+      else
+        input.MouseButtons(e.bits);
     }
     for (auto& [t, rgb] : shots_) {
       if (t > now || !rgb.empty()) continue;
