@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "pc/host.h"
 
 namespace platform {
 
@@ -12,12 +11,9 @@ void WriteStandardError(std::string_view line) {
   std::fflush(stderr);
 }
 
-void WaitEndingWith(Platform&, int status, const std::function<void()>& wait) {
-  try {
-    wait();
-  } catch (const pc::PowerOff&) {
-    throw pc::PowerOff{status};
-  }
+void WaitEndingWith(Platform& pf, int status, const std::function<void()>& wait) {
+  pf.end.SetCloseStatus(status);
+  wait();
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "mice/waits.h"
 #include "panes/iconlist.h"
 #include "screentext/screentext.h"
+#include "screentext/saveunder.h"
 #include "settings/dialog.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
@@ -72,7 +73,7 @@ void ChooseBackground(Program& p) {
   platform::Screen& screen = p.pf.screen;
   const int16_t onEntry = p.backgroundColour;
   MouseCall(p.mouse, 2);
-  const platform::SavedRect saved = SaveDialogRect(screen);
+  const platform::SavedRect saved = SaveDialogArea(screen);
   DrawDialog(screen, p.backgroundColour);
   PauseSeconds(p.pf.clock, 0.2f);
   WaitButtonRelease(p.mouse);
@@ -99,7 +100,7 @@ void ChooseBackground(Program& p) {
   }
 
   MouseCall(p.mouse, 2);
-  RestoreDialogRect(screen, saved);
+  RestoreDialogArea(screen, saved);
   // Only a change that CLOSE throws away is repainted.
   if (closedWithoutSaving && p.backgroundColour != onEntry) {
     p.backgroundColour = onEntry;

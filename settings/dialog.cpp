@@ -5,18 +5,9 @@
 namespace morvante {
 namespace {
 
-constexpr int kAreaX1 = 236, kAreaY1 = 0, kAreaX2 = 402, kAreaY2 = 99;
 constexpr int kFrameX1 = 236, kFrameY1 = 4, kFrameX2 = 402, kFrameY2 = 101;
 
 }  // namespace
-
-platform::SavedRect SaveDialogRect(platform::Screen& screen) {
-  return screen.SaveRect(kAreaX1, kAreaY1, kAreaX2, kAreaY2);
-}
-
-void RestoreDialogRect(platform::Screen& screen, const platform::SavedRect& saved) {
-  screen.RestoreRect(kAreaX1, kAreaY1, saved);
-}
 
 void DrawDialogFrame(platform::Screen& screen) {
   constexpr int kOutlines[] = {0, 7, 8, 3, 14};

@@ -1,16 +1,11 @@
 #pragma once
-// What the colour chooser and the help share: the rectangle a dialog covers and puts
-// back, its frame of seven nested boxes, and its buttons.
+// What the colour chooser and the help share: the frame of seven nested boxes and the
+// buttons. The rectangle a dialog covers and puts back is screentext/saveunder.h's.
 #include <string_view>
 
 #include "platform/screen.h"
 
 namespace morvante {
-
-// The rectangle (236,0)-(402,99) over the button column, saved before a dialog draws
-// and put back exactly when it closes.
-platform::SavedRect SaveDialogRect(platform::Screen& screen);
-void RestoreDialogRect(platform::Screen& screen, const platform::SavedRect& saved);
 
 // The frame inside the corners (236,4)-(402,101): five outlines in colours 0, 7, 8, 3
 // and 14, then the face in colour 7 with a black edge. Its outer edge falls on row

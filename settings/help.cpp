@@ -3,6 +3,7 @@
 #include "mice/mouse.h"
 #include "mice/waits.h"
 #include "screentext/screentext.h"
+#include "screentext/saveunder.h"
 #include "settings/dialog.h"
 #include "settings/settings.h"
 
@@ -105,7 +106,7 @@ void ShowTopic(Program& p, const HelpTopic& topic, const platform::SavedRect& di
     MouseCall(p.mouse, 3);
   } while (!OnClose(p.mouse));
   MouseCall(p.mouse, 2);
-  RestoreDialogRect(screen, dialog);
+  RestoreDialogArea(screen, dialog);
   screen.RestoreRect(kCloseX1, kCloseY1, close);
   MouseCall(p.mouse, 1);
 }
@@ -114,7 +115,7 @@ void ShowTopic(Program& p, const HelpTopic& topic, const platform::SavedRect& di
 
 void ShowHelp(Program& p) {
   MouseCall(p.mouse, 2);
-  const platform::SavedRect dialog = SaveDialogRect(p.pf.screen);
+  const platform::SavedRect dialog = SaveDialogArea(p.pf.screen);
   DrawMenu(p.pf.screen);
   // No pause and no wait for the release: a button still held from the click that
   // opened the help counts as a click in the menu.

@@ -50,7 +50,7 @@ TEST(StartUpSettings, AnEmptyFileEndsWithTheFailureScreenAndStatusOne) {
   testing_support::TempDir dir;
   dir.Write("MORVINFO.DAT", "");
   Pc p(dir);
-  p.host.EndAt(30);
+  p.host.CloseAt(30);
   // A key long after the title: the screen waits for it.
   p.host.ShotAt(8.0);
   int status = -1;

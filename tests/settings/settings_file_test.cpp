@@ -141,7 +141,7 @@ class ClosingHost : public pc::NullHost {
  public:
   void Waiting(pc::WaitKind kind, double delay_s, pc::InputSink& input, const pc::FrameSource& frame) override {
     pc::NullHost::Waiting(kind, delay_s, input, frame);
-    if (elapsed_s() > 2.0) throw pc::PowerOff{0};
+    if (elapsed_s() > 2.0) throw pc::PowerOff::Closed();
   }
 };
 
