@@ -5,8 +5,8 @@
 #include "mice/mouse.h"
 #include "mice/waits.h"
 #include "panes/iconlist.h"
-#include "screentext/screentext.h"
 #include "screentext/saveunder.h"
+#include "screentext/screentext.h"
 #include "settings/dialog.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
@@ -63,7 +63,7 @@ void DrawDialog(platform::Screen& screen, int16_t colour) {
   ShadowText(screen, "CHANGE", 293, 15, 8, 14, 0);
   ShadowText(screen, "BACKGROUND COLOR", 257, 23, 8, 22, 0);
   for (const Button& b : {kSave, kClose, kUp, kDown})
-    DrawDialogButton(screen, b.x1, b.x2, b.y, b.text, b.x1 + 3 + b.dx);
+    DrawButton(screen, b.x1, b.x2, b.y, b.text, b.x1 + 3 + b.dx);
   DrawColourNumber(screen, colour);
 }
 

@@ -2,8 +2,8 @@
 
 #include "mice/mouse.h"
 #include "mice/waits.h"
-#include "screentext/screentext.h"
 #include "screentext/saveunder.h"
+#include "screentext/screentext.h"
 #include "settings/dialog.h"
 #include "settings/settings.h"
 
@@ -56,7 +56,7 @@ constexpr int kCloseX1 = 288, kCloseY1 = 100, kCloseX2 = 350, kCloseY2 = 113;
 void DrawMenu(platform::Screen& screen) {
   DrawDialogFrame(screen);
   for (const HelpTopic& t : HelpTopics())
-    DrawDialogButton(screen, kButtonX1, kButtonX2, t.buttonY, t.button, kButtonTextX);
+    DrawButton(screen, kButtonX1, kButtonX2, t.buttonY, t.button, kButtonTextX);
   constexpr std::string_view kLetters[] = {"H", "E", "L", "P"};
   for (const int x : {250, 380}) {
     int row = 34;
