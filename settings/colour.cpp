@@ -5,6 +5,7 @@
 #include "mice/mouse.h"
 #include "mice/waits.h"
 #include "panes/iconlist.h"
+#include "screentext/layout.h"
 #include "screentext/saveunder.h"
 #include "screentext/screentext.h"
 #include "settings/dialog.h"
@@ -39,8 +40,10 @@ void DrawColourNumber(platform::Screen& screen, int16_t colour) {
 
 // Both icon areas below their caption bars in the colour, then both grids on it.
 void RepaintPanes(Program& p) {
-  p.pf.screen.FillBox(8, 114, 315, 449, p.backgroundColour);
-  p.pf.screen.FillBox(323, 114, 631, 449, p.backgroundColour);
+  for (const int16_t side : {1, 2}) {
+    const Span& area = LayoutOf(side).iconArea;
+    p.pf.screen.FillBox(area.lo, rows::kCaptionBarBottom + 1, area.hi, rows::kIconArea.hi, p.backgroundColour);
+  }
   DrawIconGrid(p, 1);
   DrawIconGrid(p, 2);
 }
