@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,8 @@ class WindowHost : public pc::Host {
   // answer held input that the one before it did not.
   bool news_since_answer_ = false;
   bool answer_news_ = false;
+  // When the last wait, if it was a delay, was due to end.
+  std::optional<SteadyClock::time_point> delay_due_;
   std::vector<uint8_t> rgb_;
 };
 
