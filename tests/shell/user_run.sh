@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # A user's whole run in the real window under Xvfb, driven only through the X server
 # (xdotool's pointer motion, buttons and keys), with the binary as `cmake --install`
-# lays it out: enter a subdirectory, page its grid, copy and move icons by dragging them
-# to the other pane with the overwrite prompt answered N and Y, delete one in delete
-# mode, rename one by typing, and leave by the exit area with status 0. After each step
-# the files on disk and the window's pixels are checked.
+# lays it out: the title, then enter a subdirectory, page its grid, copy and move icons
+# by dragging them to the other pane with the overwrite prompt answered N and Y, delete
+# one in delete mode, rename one by typing, step the background colour and save it, read
+# a help topic, and leave by the exit area with status 0. After each step the files on
+# disk and the window's pixels are checked.
 # Between two steps the test waits for the screen to show the step's result; where the
 # program then still pauses before it reads the mouse again (the pauses of the grid's
 # redraw, the prompt, the modes), it waits those pauses out from that moment.
@@ -118,6 +119,18 @@ expect_text() {
   text_shown "$work/$1.png" "$2" "$3" "$4" "$5" "$6" "${7:-1}" || fail "$what: \"$2\" is not shown at ($3, $4)"
 }
 same_file() { cmp -s "$1" "$2" || fail "$what: $1 is not the same as $2"; }
+
+# The title in its own palette: the plaque's face, its black rim, a pixel of each bird
+# (the right one the mirror image of the left) and the maker's name.
+what="the title"
+wait_rgb 135 170 "$(dac_rgb 24 23 22)" 20
+screen_shot "$work/title.png"
+[ "$(rgb_at "$work/title.png" 5 5)" = "$(dac_rgb 37 37 37)" ] || fail "$what: the background"
+[ "$(rgb_at "$work/title.png" 129 200)" = "0,0,0" ] || fail "$what: the plaque's rim"
+[ "$(rgb_at "$work/title.png" 153 166)" = "$(dac_rgb 45 4 0)" ] || fail "$what: the left bird"
+[ "$(rgb_at "$work/title.png" 487 166)" = "$(dac_rgb 45 4 0)" ] || fail "$what: the right bird"
+[ "$(rgb_at "$work/title.png" 204 170)" = "$(dac_rgb 45 4 0)" ] || fail "$what: \"KORRINDALE\""
+echo "PASS: the title"
 
 # The main screen once the start-up is over: both panes on C:\, the pointer parked at
 # (317, 224).
@@ -311,6 +324,74 @@ expect_text s6 "A1B" 352 148 0 8
 expect_colour s6 424 115 12
 expect_colour s6 500 115 5
 echo "PASS: rename mode"
+
+# 6. The colour chooser: BKGRD COLOR, UP from 15 to 0 (the step wraps round), SAVE:
+# MORVINFO.DAT in the root of C:, the current directory at start-up.
+what="the colour chooser"
+click 300 63
+point "$park_x" "$park_y"
+wait_colour 241 9 14 281 36 7
+wait_pointer "$park_x" "$park_y"
+screen_shot "$work/k1.png"
+expect_text k1 "CHANGE" 293 14 0 8
+expect_text k1 "BACKGROUND COLOR" 257 22 0 8
+expect_text k1 "  SAVE" 283 38 0 7
+expect_text k1 " CLOSE" 286 58 0 7
+expect_text k1 "UP" 283 78 0 7
+expect_text k1 "DN" 333 78 0 7
+expect_text k1 "15" 307 78 0 8
+click 290 81
+point "$park_x" "$park_y"
+# Both areas filled with the new colour, then both grids drawn on it, the right last.
+wait_colour 600 440 0 300 440 0 348 115 13
+screen_shot "$work/k2.png"
+expect_text k2 "0" 307 78 0 8
+expect_colour k2 33 115 4      # the left pane's icons on the new colour
+expect_colour k2 80 115 0
+[ ! -e "$c/MORVINFO.DAT" ] || fail "$what: MORVINFO.DAT written before SAVE"
+# The right grid's 0.3 s and the step's 0.1 s.
+settle
+click 300 41
+point "$park_x" "$park_y"
+wait_area 236 0 402 100 "$dialog_before"
+[ "$(od -An -tx1 "$c/MORVINFO.DAT" 2>/dev/null | tr -d ' \n')" = "2030200d0a" ] ||
+  fail "$what: MORVINFO.DAT holds $(od -An -tx1 "$c/MORVINFO.DAT" 2>/dev/null), expected 20 30 20 0d 0a"
+[ ! -e "$work/MORVINFO.DAT" ] || fail "$what: MORVINFO.DAT written into the host's current directory"
+settle 0.4
+shot s7
+expect_colour s7 300 440 0
+expect_colour s7 600 440 0
+expect_colour s7 348 115 13
+echo "PASS: the colour chooser saved colour 0"
+
+# 7. Help: HELP ME! (pressed at y 96, below the hit rows of the menu's last topic, so
+# that the press does not pick it), the RENAME ICON topic, CLOSE below the dialog.
+what="the help"
+help_before="$(area_digest "$work/s7.png" 236 0 402 113)"
+click 300 96
+point "$park_x" "$park_y"
+wait_colour 270 15 8 241 9 14
+wait_pointer "$park_x" "$park_y"
+screen_shot "$work/h1.png"
+expect_text h1 "BKGRD COLOR" 274 16 0 7
+expect_text h1 "RENAME ICON" 274 50 0 7
+expect_text h1 " COPY ICON" 274 84 0 7
+expect_text h1 "H" 250 34 0 8
+expect_text h1 "P" 380 70 0 8
+click 320 53
+point "$park_x" "$park_y"
+wait_colour 290 102 15 289 101 7
+wait_pointer "$park_x" "$park_y"
+screen_shot "$work/h2.png"
+expect_text h2 "TO RENAME AN ICON" 244 19 15 1
+expect_text h2 "FOLLOW THE PROMPTS." 244 79 15 1
+expect_text h2 "CLOSE" 299 103 12 7
+expect_colour h2 270 15 7      # the menu's buttons are gone
+click 320 107
+point "$park_x" "$park_y"
+wait_area 236 0 402 113 "$help_before"
+settle 0.4
+echo "PASS: a help topic opened and closed"
 
 # 8. The exit area ends the run with status 0.
 what="the exit"

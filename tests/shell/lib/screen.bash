@@ -29,10 +29,36 @@ screen_shot() {
 # The palette index of the one pixel of a txt: listing on standard input; "?" for a
 # colour outside the palette.
 _screen_txt_index() {
-  local line rgb
-  line="$(grep -v '^#' | head -n1)"
-  rgb="$(sed -E 's/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/' <<<"$line")"
+  local rgb
+  rgb="$(_screen_txt_rgb)"
   echo "${screen_index_of[$rgb]:-?}"
+}
+
+# dac_rgb R G B: the 8-bit "r,g,b" that 6-bit DAC values show as, for screens with a
+# palette of their own.
+dac_rgb() { echo "$((($1 * 255 + 31) / 63)),$((($2 * 255 + 31) / 63)),$((($3 * 255 + 31) / 63))"; }
+
+# The one pixel of a txt: listing on standard input as "r,g,b".
+_screen_txt_rgb() {
+  grep -v '^#' | head -n1 | sed -E 's/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
+}
+
+# rgb_at FILE X Y: the pixel (X, Y) of a screenshot as "r,g,b".
+rgb_at() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | _screen_txt_rgb; }
+
+# wait_rgb X Y R,G,B [SECONDS]: polls the window until (X, Y) shows that colour.
+wait_rgb() {
+  local limit="${4:-10}" got=""
+  local end=$((SECONDS + limit))
+  while :; do
+    got="$(import -silent -window root -crop "1x1+$((WIN_X + $1))+$((WIN_Y + $2))" -depth 8 txt:- | _screen_txt_rgb)"
+    [ "$got" = "$3" ] && return 0
+    if [ "$SECONDS" -ge "$end" ]; then
+      echo "FAIL: ${what:-the screen}: ($1, $2) still shows $got after ${limit} s, expected $3" >&2
+      return 1
+    fi
+    sleep 0.05
+  done
 }
 
 # colour_at FILE X Y: the palette index of the pixel (X, Y) of a screenshot.
