@@ -177,10 +177,16 @@ void WindowHost::Waiting(pc::WaitKind kind, double delay_s, pc::InputSink& input
   delay_due_.reset();
   if (kind == pc::WaitKind::kDelay) delay_due_ = until;
   const bool return_on_input = kind == pc::WaitKind::kMouse || kind == pc::WaitKind::kKeyboard;
+  const bool mouse = kind == pc::WaitKind::kMouse;
   // The program is about to poll the mouse: the change of the buttons it saw last time
   // has been seen, so the input held behind it may follow, up to the next change.
-  if (kind == pc::WaitKind::kMouse && pointer_.Poll(input)) {
+  if (mouse && pointer_.Poll(input)) news_since_answer_ = true;
+  // The program acts on the answer of its poll before this one only once this poll
+  // returns, so after an answer that brought news this poll must not sleep: a press
+  // held still would wait unseen for the next motion or release.
+  if (mouse && (answer_news_ || news_since_answer_)) {
     Present(frame, false);
+    AnswerPoll();
     return;
   }
   for (;;) {
@@ -195,9 +201,18 @@ void WindowHost::Waiting(pc::WaitKind kind, double delay_s, pc::InputSink& input
     if (const auto close = audio_.CloseDue()) wake = std::min(wake, *close);
     const int wait_ms = wake > now ? static_cast<int>(duration_cast<milliseconds>(wake - now).count()) + 1 : 0;
     const bool got_input = HandleEvents(input, until && now >= *until ? 0 : wait_ms);
-    if (got_input) Present(frame, false);
+    if (got_input) {
+      news_since_answer_ = true;
+      Present(frame, false);
+    }
     if ((got_input && return_on_input) || (until && SteadyClock::now() >= *until)) break;
   }
+  if (mouse) AnswerPoll();
+}
+
+void WindowHost::AnswerPoll() {
+  answer_news_ = news_since_answer_;
+  news_since_answer_ = false;
 }
 
 bool WindowHost::HandleEvents(pc::InputSink& input, int first_wait_ms) {

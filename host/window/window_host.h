@@ -46,6 +46,9 @@ class WindowHost : public pc::Host {
   bool HandleEvents(pc::InputSink& input, int first_wait_ms);
   bool HandleEvent(const void* event, pc::InputSink& input);
   void Present(const pc::FrameSource& frame, bool force);
+  // A poll of the mouse answers now: its answer holds news when input reached the
+  // driver since the poll before answered.
+  void AnswerPoll();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -58,6 +61,10 @@ class WindowHost : public pc::Host {
   int cursor_shown_ = -1;
   SteadyClock::time_point last_present_{};
   SteadyClock::time_point last_clock_read_{};
+  // Input reached the driver since the last poll of the mouse answered; and that
+  // answer held input that the one before it did not.
+  bool news_since_answer_ = false;
+  bool answer_news_ = false;
   // When the last wait, if it was a delay, was due to end.
   std::optional<SteadyClock::time_point> delay_due_;
   std::vector<uint8_t> rgb_;
