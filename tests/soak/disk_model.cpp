@@ -1,0 +1,175 @@
+#include "tests/soak/disk_model.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+namespace soak {
+namespace fs = std::filesystem;
+namespace {
+
+bool HostReadOnly(const fs::path& file) {
+  struct stat st {};
+  return ::stat(file.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
+}
+
+std::vector<std::string> Components(const std::string& dosPath) {
+  std::vector<std::string> parts;
+  std::string rest = dosPath.size() > 3 ? dosPath.substr(3) : std::string{};
+  std::stringstream in(rest);
+  for (std::string part; std::getline(in, part, '\\');)
+    if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+void DiffDir(const Node& model, const fs::path& host, const std::string& where, std::ostringstream& out) {
+  std::map<std::string, fs::directory_entry> present;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(host, ec)) present.emplace(e.path().filename().string(), e);
+  if (ec) out << where << ": cannot list " << host << ": " << ec.message() << "\n";
+  std::set<std::string> expected;
+  for (const auto& [dos, node] : model.children) {
+    expected.insert(node.host);
+    const std::string name = where + dos + " (" + node.host + ")";
+    const auto it = present.find(node.host);
+    if (it == present.end()) {
+      out << "lost: " << name << "\n";
+      continue;
+    }
+    const fs::path path = host / node.host;
+    if (node.dir != it->second.is_directory()) {
+      out << "changed kind: " << name << "\n";
+      continue;
+    }
+    if (node.dir) {
+      DiffDir(node, path, where + dos + "\\", out);
+      continue;
+    }
+    const std::string bytes = ReadFile(path);
+    if (bytes != node.content)
+      out << "changed: " << name << " (" << bytes.size() << " bytes, expected " << node.content.size() << ")\n";
+    if (HostReadOnly(path) != node.readOnly) out << "changed read-only bit: " << name << "\n";
+  }
+  for (const auto& [hostName, entry] : present)
+    if (!expected.count(hostName)) out << "created: " << where << hostName << "\n";
+}
+
+void SyncDir(Node& model, const fs::path& host) {
+  std::map<std::string, std::string> dosOf;  // host name -> DOS name the model knew
+  for (const auto& [dos, node] : model.children) dosOf[node.host] = dos;
+  std::map<std::string, Node> children;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(host, ec)) {
+    const std::string name = e.path().filename().string();
+    std::string dos = name;
+    if (const auto it = dosOf.find(name); it != dosOf.end()) {
+      dos = it->second;
+    } else {
+      std::transform(dos.begin(), dos.end(), dos.begin(), [](unsigned char c) { return std::toupper(c); });
+    }
+    Node node = dosOf.count(name) ? model.children[dosOf[name]] : Node{};
+    node.host = name;
+    node.dir = e.is_directory();
+    node.hidden = !name.empty() && name[0] == '.';
+    if (node.dir) {
+      SyncDir(node, e.path());
+    } else {
+      node.content = ReadFile(e.path());
+      node.readOnly = HostReadOnly(e.path());
+    }
+    children[dos] = std::move(node);
+  }
+  model.children = std::move(children);
+}
+
+}  // namespace
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+DriveModel* DiskModel::Drive(char letter) {
+  for (auto& d : drives)
+    if (d.letter == letter) return &d;
+  return nullptr;
+}
+
+Node* DiskModel::Dir(const std::string& dosPath) {
+  if (dosPath.size() < 3) return nullptr;
+  DriveModel* drive = Drive(dosPath[0]);
+  if (drive == nullptr) return nullptr;
+  Node* node = &drive->tree;
+  for (const std::string& part : Components(dosPath)) {
+    const auto it = node->children.find(part);
+    if (it == node->children.end() || !it->second.dir) return nullptr;
+    node = &it->second;
+  }
+  return node;
+}
+
+fs::path DiskModel::HostDir(const std::string& dosPath) {
+  DriveModel* drive = Drive(dosPath[0]);
+  fs::path path = drive->root;
+  Node* node = &drive->tree;
+  for (const std::string& part : Components(dosPath)) {
+    node = &node->children.at(part);
+    path /= node->host;
+  }
+  return path;
+}
+
+std::vector<std::string> DiskModel::IconNames(const std::string& dosPath) {
+  std::vector<std::string> names;
+  const Node* dir = Dir(dosPath);
+  if (dir == nullptr) return names;
+  for (const auto& [dos, node] : dir->children) {
+    const bool icon = dos.size() > 4 && dos.compare(dos.size() - 4, 4, ".ICO") == 0;
+    if (icon && !node.dir && !node.hidden) names.push_back(dos);
+  }
+  return names;  // std::map keeps byte order
+}
+
+size_t DiskModel::FileCount() const {
+  size_t n = 0;
+  const auto count = [&n](const Node& dir, const auto& self) -> void {
+    for (const auto& [dos, node] : dir.children) {
+      if (node.dir) self(node, self);
+      else ++n;
+    }
+  };
+  for (const auto& d : drives) count(d.tree, count);
+  return n;
+}
+
+std::string DiskModel::Diff() const {
+  std::ostringstream out;
+  for (const auto& d : drives) DiffDir(d.tree, d.root, std::string(1, d.letter) + ":\\", out);
+  // Outside the drives: exactly the sentinels, each as it was written.
+  std::set<fs::path> drivePaths;
+  for (const auto& d : drives) drivePaths.insert(d.root);
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(base, ec); it != fs::recursive_directory_iterator(); ++it) {
+    if (drivePaths.count(it->path())) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_directory()) continue;
+    const auto s = sentinels.find(it->path());
+    if (s == sentinels.end()) out << "created outside the drives: " << it->path() << "\n";
+    else if (ReadFile(it->path()) != s->second) out << "changed outside the drives: " << it->path() << "\n";
+  }
+  for (const auto& [path, content] : sentinels)
+    if (!fs::exists(path)) out << "lost outside the drives: " << path << "\n";
+  return out.str();
+}
+
+void DiskModel::SyncTo() {
+  for (auto& d : drives) SyncDir(d.tree, d.root);
+}
+
+}  // namespace soak

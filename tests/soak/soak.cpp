@@ -1,0 +1,304 @@
+#include "tests/soak/soak.h"
+
+#include <deque>
+#include <sstream>
+
+#include "morvante/handlers.h"
+#include "morvante/morvante.h"
+#include "pc/machine.h"
+#include "panes/records.h"
+#include "platform/platform.h"
+#include "screentext/layout.h"
+#include "tests/soak/heap_count.h"
+#include "tests/soak/soak_host.h"
+#include "tests/soak/tree.h"
+#include "tests/soak/user_model.h"
+#include "tests/support/temp_dir.h"
+
+// The run: the program's own start-up and main loop on the test thread, the host
+// calling back at every settled moment. There the soak checks the last action (the
+// loop the program is in, the disk against the model, each pane's icon list against
+// the model's), then draws the next action, tells the model and queues its input.
+namespace soak {
+namespace {
+
+namespace fs = std::filesystem;
+using morvante::LayoutOf;
+namespace buttons = morvante::buttons;
+namespace rows = morvante::rows;
+
+pc::MachineConfig ConfigOf(const DiskModel& disk) {
+  pc::MachineConfig config;
+  for (const DriveModel& d : disk.drives) {
+    pc::DriveMapping m;
+    m.letter = d.letter;
+    m.directory = d.root;
+    m.read_only = d.readOnly;
+    m.free_bytes = d.freeBytes;
+    config.dos.drives.push_back(m);
+  }
+  return config;
+}
+
+class Run {
+ public:
+  Run(const SoakOptions& options, SoakReport& report, const fs::path& base)
+      : options_(options),
+        report_(report),
+        rng_(options.seed),
+        disk_(MakeTree(rng_, base)),
+        model_(disk_),
+        machine_(host_, ConfigOf(disk_)),
+        pf_(machine_),
+        program_(pf_),
+        handlers_(program_) {
+    host_.onSettled = [this](pc::WaitKind kind) { Settled(kind); };
+  }
+
+  void Go() {
+    try {
+      morvante::StartUp(program_);
+      morvante::MainLoop(program_, handlers_);
+    } catch (const pc::PowerOff& off) {
+      if (off.status == SoakHost::kHung) Fail("the program did not come back to a loop that waits for the user");
+      else if (off.status != SoakHost::kEnded && off.status != SoakHost::kFailed)
+        Fail("the program ended with status " + std::to_string(off.status));
+    }
+    report_.programSeconds = host_.Elapsed();
+  }
+
+ private:
+  void Fail(const std::string& what) {
+    if (!report_.failure.empty()) return;
+    std::ostringstream out;
+    out << "seed " << options_.seed << ", action " << report_.actions << ": " << what << "\nlast actions:\n";
+    for (const std::string& line : log_) out << "  " << line << "\n";
+    report_.failure = out.str();
+  }
+
+  void Settled(pc::WaitKind kind) {
+    if (started_) Check(kind);
+    if (!report_.failure.empty()) throw pc::PowerOff{SoakHost::kFailed};
+    started_ = true;
+    const int warmUp = std::min(options_.actions / 10, 500);
+    if (report_.actions == warmUp) {
+      report_.heapAtWarmUp = LiveHeapBytes();
+      report_.filesAtWarmUp = disk_.FileCount();
+    }
+    if (options_.actions >= 10 && report_.actions % (options_.actions / 10) == 0)
+      report_.heapSamples.push_back(LiveHeapBytes());
+    if (report_.actions >= options_.actions) {
+      report_.heapAtEnd = LiveHeapBytes();
+      report_.filesAtEnd = disk_.FileCount();
+      throw pc::PowerOff{SoakHost::kEnded};
+    }
+    Next();
+  }
+
+  void Check(pc::WaitKind kind) {
+    ++report_.actions;
+    ++report_.outcomes[model_.outcome()];
+    const bool form = kind == pc::WaitKind::kKeyboard;
+    if (form != (model_.where() == Where::kForm)) {
+      Fail(std::string("the program waits for ") + (form ? "keys" : "the mouse") + ", the model expected " +
+           WhereName(model_.where()));
+      return;
+    }
+    if (const std::string diff = disk_.Diff(); !diff.empty()) {
+      Fail("the disk is not what the actions asked for:\n" + diff);
+      return;
+    }
+    for (int side = 1; side <= 2; ++side) {
+      const morvante::Pane& pane = program_.pane(side);
+      const std::vector<std::string> expected = disk_.IconNames(pane.path);
+      std::vector<std::string> shown;
+      if (pane.noIcons == 0)
+        for (int i = 0; i < pane.iconCount; ++i) shown.push_back(morvante::TrimSpaces(pane.iconNames[static_cast<size_t>(i)]));
+      if (shown != expected) {
+        std::ostringstream out;
+        out << "pane " << side << " on " << pane.path << " lists " << shown.size() << " icons, the disk holds "
+            << expected.size() << ":";
+        for (const auto& n : shown) out << " " << n;
+        out << " /";
+        for (const auto& n : expected) out << " " << n;
+        Fail(out.str());
+        return;
+      }
+    }
+  }
+
+  // Input ---------------------------------------------------------------------------
+
+  double Start() const { return host_.Elapsed() + 0.01; }
+  void Move(double t, Point p) { host_.Add({.at_s = t, .kind = SoakHost::Input::kMove, .x = p.x, .y = p.y}); }
+  void Buttons(double t, int bits) {
+    host_.Add({.at_s = t, .kind = SoakHost::Input::kButtons, .bits = static_cast<uint8_t>(bits)});
+  }
+
+  void Click(Point p, int button) {
+    Describe() << "click " << (button == 1 ? "left" : "right") << " (" << p.x << "," << p.y << ")";
+    model_.Press(p, button, false, p, program_.panes);
+    const double t = Start();
+    Move(t, p);
+    Buttons(t, button);
+    Buttons(t + 0.05, 0);
+  }
+
+  void Drag(Point from, Point to, int button) {
+    Describe() << "drag " << (button == 1 ? "left" : "right") << " (" << from.x << "," << from.y << ")->(" << to.x << ","
+               << to.y << ")";
+    model_.Press(from, button, true, to, program_.panes);
+    const double t = Start();
+    Move(t, from);
+    Buttons(t, button);
+    Move(t + 0.4, to);
+    Buttons(t + 0.7, 0);
+  }
+
+  void Type(const std::vector<uint8_t>& keys) {
+    std::ostringstream& d = Describe();
+    d << "keys";
+    for (uint8_t k : keys) d << " " << int{k};
+    model_.Keys(keys);
+    double t = Start();
+    for (size_t i = 0; i < keys.size(); ++i, t += 0.1) {
+      SoakHost::Input in{.at_s = t, .kind = SoakHost::Input::kKey, .character = keys[i]};
+      if (keys[i] == 0 && i + 1 < keys.size()) in.scan = keys[++i];
+      host_.Add(in);
+    }
+  }
+
+  std::ostringstream& Describe() {
+    line_.str("");
+    const auto& l = program_.pane(1);
+    const auto& r = program_.pane(2);
+    line_ << "#" << report_.actions + 1 << " in " << WhereName(model_.where()) << " [" << l.path << " p" << l.iconPage
+          << " | " << r.path << " p" << r.iconPage << "]: ";
+    return line_;
+  }
+  void Logged() {
+    line_ << " -> " << WhereName(model_.where()) << ", " << model_.outcome();
+    log_.push_back(line_.str());
+    if (log_.size() > 16) log_.pop_front();
+  }
+
+  // Points ----------------------------------------------------------------------------
+
+  Point Anywhere() { return {rng_.Between(0, 639), rng_.Between(0, 479)}; }
+  Point In(int x1, int x2, int y1, int y2) { return {rng_.Between(x1, x2), rng_.Between(y1, y2)}; }
+  // A point in a cell of the side's grid, mostly one that holds an icon.
+  Point Cell(int side) {
+    const morvante::Pane& pane = program_.pane(side);
+    const int onPage = std::clamp(pane.iconCount - pane.iconPage, 1, 32);
+    const int cell = rng_.Chance(85) ? rng_.Between(1, onPage) : rng_.Between(1, 32);
+    const int column = (cell - 1) % 4, row = (cell - 1) / 4;
+    const int x0 = LayoutOf(side).firstCellX + rows::kIconColumnPitch * column;
+    const int y0 = rows::kIconCellRows.lo + rows::kIconRowPitch * row;
+    return In(x0, x0 + rows::kIconColumnPitch - 1, std::max<int>(y0, rows::kDragRows.lo), y0 + rows::kIconRowPitch - 1);
+  }
+  Point Button(morvante::Span ys) { return In(buttons::kColumn.lo, buttons::kColumn.hi, ys.lo, ys.hi); }
+  // Drive letters, directory names and page buttons, to walk the tree.
+  Point Navigation() {
+    const auto& l = LayoutOf(rng_.Between(1, 2));
+    switch (rng_.Between(0, 3)) {
+      case 0: return In(l.driveHit.lo, l.driveHit.hi, 25, 94);
+      case 1: return In(l.dirHit.lo, l.dirHit.hi, 25, 94);
+      case 2: return In(l.pageUpHit.lo, l.pageUpHit.hi, rows::kPageButtons.lo, rows::kPageButtons.hi);
+      default: return In(l.pageDownHit.lo, l.pageDownHit.hi, rows::kPageButtons.lo, rows::kPageButtons.hi);
+    }
+  }
+  // Anywhere but the exit area, which would end the run.
+  Point Safe() {
+    Point p = Anywhere();
+    while (model_.IsExit(p)) p = Anywhere();
+    return p;
+  }
+  int AnyButton() { return rng_.Chance(50) ? 1 : 2; }
+
+  std::vector<uint8_t> Keys(bool naming) {
+    static const std::string kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static const std::string kOdd = ":;<=>?@ .*~[]+,/\\|\"'!#$%&()-^_`{}";
+    std::vector<uint8_t> keys;
+    const int n = rng_.Between(1, naming ? 9 : 4);
+    for (int i = 0; i < n; ++i) {
+      const int r = rng_.Between(1, 100);
+      if (r <= 70) keys.push_back(static_cast<uint8_t>(kLetters[static_cast<size_t>(rng_.Between(0, 61))]));
+      else if (r <= 80) keys.push_back(static_cast<uint8_t>(kOdd[static_cast<size_t>(rng_.Between(0, 33))]));
+      else if (r <= 88) keys.push_back(8);
+      else if (r <= 92) keys.insert(keys.end(), {0, static_cast<uint8_t>(rng_.Chance(50) ? 0x48 : 0x3B)});
+      else keys.push_back(static_cast<uint8_t>(rng_.Chance(50) ? 9 : 200));
+    }
+    if (naming && rng_.Chance(75)) keys.push_back(rng_.Chance(85) ? 13 : 27);
+    return keys;
+  }
+
+  // Actions ---------------------------------------------------------------------------
+
+  void Next() {
+    const int r = rng_.Between(1, 100);
+    switch (model_.where()) {
+      case Where::kMain:
+        if (r <= 35) {
+          const int side = rng_.Between(1, 2);
+          const Point to = rng_.Chance(85) ? Cell(3 - side) : Safe();
+          Drag(Cell(side), to, AnyButton());
+        } else if (r <= 40) Drag(Safe(), Safe(), AnyButton());
+        else if (r <= 62) Click(Safe(), AnyButton());
+        else if (r <= 82) Click(Navigation(), AnyButton());
+        else if (r <= 87) Click(Button(buttons::kDelete), AnyButton());
+        else if (r <= 93) Click(Button(buttons::kRename), AnyButton());
+        else Type(Keys(false));
+        break;
+      case Where::kDelete:
+        if (r <= 20) Click(Cell(rng_.Between(1, 2)), 1);
+        else if (r <= 45) Click(Safe(), AnyButton());
+        else if (r <= 55) Drag(Cell(rng_.Between(1, 2)), Safe(), AnyButton());
+        else if (r <= 90) Click(In(280, 351, 70, 92), AnyButton());
+        else Type(Keys(false));
+        break;
+      case Where::kRename:
+        if (r <= 45) Click(Cell(rng_.Between(1, 2)), 1);
+        else if (r <= 65) Click(Safe(), AnyButton());
+        else if (r <= 75) Drag(Cell(rng_.Between(1, 2)), Safe(), AnyButton());
+        else if (r <= 90) Click(In(280, 351, 80, 92), AnyButton());
+        else Type(Keys(false));
+        break;
+      case Where::kForm:
+        if (r <= 90) Type(Keys(true));
+        else Click(Safe(), AnyButton());
+        break;
+      case Where::kPrompt:
+        if (r <= 40) Click(In(308, 328, 276, 290), 1);
+        else if (r <= 70) Click(In(308, 328, 295, 309), 1);
+        else Click(Safe(), AnyButton());
+        break;
+    }
+    Logged();
+  }
+
+  const SoakOptions& options_;
+  SoakReport& report_;
+  Rng rng_;
+  DiskModel disk_;
+  UserModel model_;
+  SoakHost host_;
+  pc::Machine machine_;
+  platform::Platform pf_;
+  morvante::Program program_;
+  morvante::ProgramHandlers handlers_;
+  bool started_ = false;
+  std::ostringstream line_;
+  std::deque<std::string> log_;
+};
+
+}  // namespace
+
+SoakReport RunSoak(const SoakOptions& options) {
+  SoakReport report;
+  testing_support::TempDir base;
+  Run run(options, report, base.path());
+  run.Go();
+  return report;
+}
+
+}  // namespace soak

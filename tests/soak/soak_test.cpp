@@ -1,0 +1,44 @@
+// The soak test: thousands of random user actions on the whole program, each checked
+// against the model of what the user asked for. MORVANTE_SOAK_ACTIONS sets the number
+// of actions (the short run by default), MORVANTE_SOAK_SEED the seed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "tests/soak/soak.h"
+
+namespace {
+
+constexpr uint64_t kDefaultSeed = 20261221;
+constexpr int kShortRun = 1000;
+
+uint64_t FromEnvironment(const char* name, uint64_t fallback) {
+  const char* text = std::getenv(name);
+  return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 0) : fallback;
+}
+
+TEST(Soak, RandomActionsChangeOnlyWhatTheUserAskedForAndKeepMemoryFlat) {
+  soak::SoakOptions options;
+  options.seed = FromEnvironment("MORVANTE_SOAK_SEED", kDefaultSeed);
+  options.actions = static_cast<int>(FromEnvironment("MORVANTE_SOAK_ACTIONS", kShortRun));
+  const auto start = std::chrono::steady_clock::now();
+  const soak::SoakReport report = soak::RunSoak(options);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  std::cout << "soak: seed " << options.seed << ", " << report.actions << " actions checked in " << seconds
+            << " s (" << report.programSeconds << " s of program time)\n";
+  for (const auto& [outcome, count] : report.outcomes) std::cout << "  " << count << " x " << outcome << "\n";
+  std::cout << "  heap " << report.heapAtWarmUp << " -> " << report.heapAtEnd << " bytes, files "
+            << report.filesAtWarmUp << " -> " << report.filesAtEnd << "\n  heap after each tenth:";
+  for (const int64_t bytes : report.heapSamples) std::cout << " " << bytes;
+  std::cout << "\n";
+
+  ASSERT_TRUE(report.failure.empty()) << report.failure << "rerun with MORVANTE_SOAK_SEED=" << options.seed
+                                      << " MORVANTE_SOAK_ACTIONS=" << options.actions;
+  EXPECT_EQ(report.actions, options.actions);
+}
+
+}  // namespace

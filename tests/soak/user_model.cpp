@@ -1,0 +1,253 @@
+#include "tests/soak/user_model.h"
+
+#include <algorithm>
+
+#include "iconops/shared.h"
+#include "screentext/layout.h"
+
+namespace soak {
+namespace {
+
+using morvante::LayoutOf;
+using morvante::Pane;
+using morvante::Span;
+namespace buttons = morvante::buttons;
+namespace rows = morvante::rows;
+
+// What a copy needs beyond the file's size on the destination drive.
+constexpr int64_t kSpareBytes = 5000;
+// The overwrite prompt's answer boxes.
+constexpr Span kAnswerX{308, 328}, kYesY{276, 290};
+// The CLOSE areas of delete mode and of rename mode.
+constexpr Span kCloseX{280, 351}, kDeleteCloseY{70, 92}, kRenameCloseY{80, 92};
+
+// The side whose drag presses take x, or 0 for neither.
+int SideAt(int x) {
+  if (LayoutOf(1).dragHit.Holds(x)) return 1;
+  if (LayoutOf(2).dragHit.Holds(x)) return 2;
+  return 0;
+}
+
+bool ValidNameCharacters(const std::string& typed) {
+  return std::all_of(typed.begin(), typed.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= '@' && c <= 'Z'); });
+}
+
+}  // namespace
+
+const char* WhereName(Where w) {
+  switch (w) {
+    case Where::kMain: return "the main screen";
+    case Where::kDelete: return "delete mode";
+    case Where::kRename: return "rename mode";
+    case Where::kForm: return "the rename form";
+    case Where::kPrompt: return "the overwrite prompt";
+  }
+  return "?";
+}
+
+Point Clamped(Point p) { return {std::clamp(p.x, 14, 622), std::clamp(p.y, 25, 464)}; }
+
+bool UserModel::IsExit(Point p) const {
+  const Point c = Clamped(p);
+  return where_ == Where::kMain && buttons::kColumn.Holds(c.x) && buttons::kExit.Holds(c.y);
+}
+
+void UserModel::Press(Point p, int button, bool drag, Point drop, const std::array<Pane, 2>& panes) {
+  outcome_ = "nothing";
+  p = Clamped(p);
+  drop = Clamped(drop);
+  switch (where_) {
+    case Where::kMain: return MainPress(p, button, drag, drop, panes);
+    case Where::kPrompt: return Answer(p, button);
+    case Where::kDelete: return DeletePress(p, button, panes);
+    case Where::kRename: return RenamePress(p, button, panes);
+    case Where::kForm: return;  // the form reads only the keyboard
+  }
+}
+
+void UserModel::MainPress(Point p, int button, bool drag, Point drop, const std::array<Pane, 2>& panes) {
+  if (buttons::kColumn.Holds(p.x)) {
+    if (buttons::kDelete.Holds(p.y)) {
+      where_ = Where::kDelete;
+      outcome_ = "delete mode";
+      return;
+    }
+    if (buttons::kRename.Holds(p.y)) {
+      where_ = Where::kRename;
+      outcome_ = "rename mode";
+      return;
+    }
+  }
+  // A click in an icon area is let go before it can become a drag; the top row and the
+  // page buttons only move the panes about.
+  if (rows::kDragRows.Holds(p.y) && drag) {
+    if (const int side = SideAt(p.x)) Drag(side, p, drop, button, panes);
+  }
+}
+
+std::string UserModel::IconAt(int side, Point p, const Pane& pane) {
+  const int cell = morvante::IconCellAt(static_cast<int16_t>(side), static_cast<int16_t>(p.x), static_cast<int16_t>(p.y));
+  if (cell == 0) return {};
+  const std::vector<std::string> names = disk_.IconNames(pane.path);
+  const size_t index = static_cast<size_t>(cell + pane.iconPage);
+  return index <= names.size() ? names[index - 1] : std::string{};
+}
+
+void UserModel::Drag(int side, Point press, Point drop, int button, const std::array<Pane, 2>& panes) {
+  const Pane& source = panes[static_cast<size_t>(side - 1)];
+  const int other = morvante::OtherSide(static_cast<int16_t>(side));
+  const Pane& destination = panes[static_cast<size_t>(other - 1)];
+  // The tree has no links and no two letters on one directory: one directory, one path.
+  if (source.path == destination.path) return;
+  const std::string name = IconAt(side, press, source);
+  if (name.empty()) return;
+  if (!LayoutOf(other).iconArea.Holds(drop.x) || !rows::kIconCellRows.Holds(drop.y)) return;
+  const Node& file = disk_.Dir(source.path)->children.at(name);
+  const DriveModel& target = *disk_.Drive(destination.path[0]);
+  if (target.freeBytes < static_cast<int64_t>(file.content.size()) + kSpareBytes) {
+    outcome_ = "no space";
+    return;
+  }
+  const auto listed = disk_.IconNames(destination.path);
+  if (std::find(listed.begin(), listed.end(), name) != listed.end()) {
+    prompt_ = {source.path, name, destination.path, button == 2};
+    where_ = Where::kPrompt;
+    outcome_ = "prompt";
+    return;
+  }
+  Transfer(source.path, name, destination.path, false, button == 2);
+}
+
+void UserModel::Answer(Point p, int button) {
+  // Only the left button answers; a left press outside Y is a no.
+  if (button != 1) return;
+  where_ = Where::kMain;
+  if (kAnswerX.Holds(p.x) && kYesY.Holds(p.y)) Transfer(prompt_.from, prompt_.name, prompt_.to, true, prompt_.move);
+  else outcome_ = "prompt no";
+}
+
+void UserModel::Transfer(const std::string& from, const std::string& name, const std::string& to, bool replace,
+                         bool move) {
+  Node& source = disk_.Dir(from)->children.at(name);
+  Node& destination = *disk_.Dir(to);
+  const std::string kind = move ? "move" : "copy";
+  if (disk_.Drive(to[0])->readOnly) {
+    outcome_ = kind + " refused (write-protected)";
+    return;
+  }
+  if (replace) {
+    // The old file goes only when it may be deleted.
+    if (destination.children.at(name).readOnly) {
+      outcome_ = kind + " refused (read-only target)";
+      return;
+    }
+  } else if (destination.children.count(name)) {
+    outcome_ = kind + " refused (name taken)";
+    return;
+  }
+  // The copy is a normal file under its DOS name.
+  destination.children[name] = Node::File(name, source.content);
+  outcome_ = kind + (replace ? " over a file" : "");
+  if (!move) return;
+  Node& sourceDir = *disk_.Dir(from);
+  const Node& left = sourceDir.children.at(name);
+  if (disk_.Drive(from[0])->readOnly || left.readOnly) {
+    outcome_ += ", source kept";
+    return;
+  }
+  sourceDir.children.erase(name);
+}
+
+void UserModel::DeletePress(Point p, int button, const std::array<Pane, 2>& panes) {
+  if (button != 1) return;
+  if (kCloseX.Holds(p.x) && kDeleteCloseY.Holds(p.y)) {
+    where_ = Where::kMain;
+    outcome_ = "delete mode closed";
+    return;
+  }
+  const int side = rows::kDragRows.Holds(p.y) ? SideAt(p.x) : 0;
+  if (side == 0) return;
+  const Pane& pane = panes[static_cast<size_t>(side - 1)];
+  const std::string name = IconAt(side, p, pane);
+  if (name.empty()) return;
+  Node& dir = *disk_.Dir(pane.path);
+  if (disk_.Drive(pane.path[0])->readOnly || dir.children.at(name).readOnly) {
+    outcome_ = "delete refused";
+    return;
+  }
+  dir.children.erase(name);
+  outcome_ = "delete";
+}
+
+void UserModel::RenamePress(Point p, int button, const std::array<Pane, 2>& panes) {
+  if (button != 1) return;
+  if (kCloseX.Holds(p.x) && kRenameCloseY.Holds(p.y)) {
+    where_ = Where::kMain;
+    outcome_ = "rename mode closed";
+    return;
+  }
+  const int side = rows::kDragRows.Holds(p.y) ? SideAt(p.x) : 0;
+  if (side == 0) return;
+  // One click in a grid ends the mode, on an icon through the form.
+  const Pane& pane = panes[static_cast<size_t>(side - 1)];
+  const std::string name = IconAt(side, p, pane);
+  where_ = name.empty() ? Where::kMain : Where::kForm;
+  outcome_ = name.empty() ? "rename mode ended" : "rename form";
+  if (!name.empty()) {
+    form_ = {pane.path, name, ""};
+    unreadKeys_ = 0;
+  }
+}
+
+void UserModel::Keys(const std::vector<uint8_t>& characters) {
+  outcome_ = "nothing";
+  if (where_ != Where::kForm) {
+    unreadKeys_ += characters.size();
+    return;
+  }
+  for (size_t i = 0; i < characters.size(); ++i) {
+    uint8_t c = characters[i];
+    if (c == 0) {  // an extended key: its scan code comes with it and both are ignored
+      ++i;
+      continue;
+    }
+    if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 'a' + 'A');
+    std::string& typed = form_.typed;
+    if (c == 27) {
+      where_ = Where::kMain;
+      outcome_ = "rename cancelled";
+      return;
+    }
+    if (c == 13) {
+      if (typed.empty()) continue;
+      where_ = Where::kMain;
+      Rename(form_.dir, form_.name, typed);
+      return;
+    }
+    if (c == 8) {
+      if (!typed.empty()) typed.pop_back();
+    } else if (c >= 48 && c <= 90 && typed.size() < 8) {
+      typed += static_cast<char>(c);
+    }
+  }
+}
+
+void UserModel::Rename(const std::string& dirPath, const std::string& name, const std::string& typed) {
+  const std::string newName = typed + ".ICO";
+  Node& dir = *disk_.Dir(dirPath);
+  if (disk_.Drive(dirPath[0])->readOnly) {
+    outcome_ = "rename refused (write-protected)";
+  } else if (!ValidNameCharacters(typed)) {
+    outcome_ = "rename refused (bad name)";
+  } else if (dir.children.count(newName)) {
+    outcome_ = "rename refused (name taken)";
+  } else {
+    Node node = dir.children.at(name);
+    node.host = newName;
+    dir.children.erase(name);
+    dir.children[newName] = std::move(node);
+    outcome_ = "rename";
+  }
+}
+
+}  // namespace soak
