@@ -8,6 +8,7 @@
 
 #include "fuzz/scratch.h"
 #include "host/options.h"
+#include "host/printable.h"
 
 namespace fuzz {
 
@@ -34,10 +35,10 @@ inline std::string Options(const uint8_t* data, size_t size) {
     if (parsed.status == 2) {
       if (parsed.output.rfind("morvante: ", 0) != 0 || parsed.output.find_first_of("\r\n") != std::string::npos)
         return "a bad command line not reported in one line";
-      for (const char c : parsed.output) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || byte == 0x9B) return "a control character shown raw in the error line";
-      }
+      // The line is already as Printable leaves it: no C0 or C1 control and no broken
+      // UTF-8 shows raw. Bytes such as 9Bh are fine inside a well-formed character
+      // (U+079B is DE 9B), where no terminal reads them as a control.
+      if (host::Printable(parsed.output) != parsed.output) return "a control character shown raw in the error line";
       return "";
     }
     if (parsed.status != 0 || parsed.output.empty()) return "an exit without a status 0 text or a status 2 line";

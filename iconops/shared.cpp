@@ -62,10 +62,7 @@ void DrawModePanel(platform::Screen& screen, std::span<const PanelText> texts) {
   // Seven nested boxes inside the corners of the button column's header.
   DrawRaisedPanel(screen, DialogArea::kLeft, rows::kHeaderTop, DialogArea::kRight, rows::kHeaderBottom);
   DrawPanelTexts(screen, texts);
-  screen.FillBox(280, 79, 351, 91, 8);
-  screen.DrawBox(280, 79, 351, 91, 0);
-  screen.DrawBox(281, 80, 350, 90, 7);
-  ShadowText(screen, " CLOSE", 286, 83, 7, 82, 0);
+  DrawButton(screen, 280, 351, 82, " CLOSE", 286);
 }
 
 }  // namespace morvante

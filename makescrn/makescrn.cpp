@@ -150,11 +150,7 @@ void DrawRightHeader(platform::Screen& screen) {
 void DrawButtonColumn(platform::Screen& screen) {
   const Span& column = buttons::kColumn;
   for (const auto& button : kButtons) {
-    const int ty = button.textTop;
-    screen.FillBox(column.lo, ty - 3, column.hi, ty + 9, 8);
-    screen.DrawBox(column.lo, ty - 3, column.hi, ty + 9, 0);
-    screen.DrawBox(column.lo + 1, ty - 2, column.hi - 1, ty + 8, 7);
-    ShadowText(screen, button.caption, column.lo + 6, ty + 1, 7, ty, 0);
+    DrawButton(screen, column.lo, column.hi, button.textTop, button.caption, column.lo + 6);
   }
 }
 

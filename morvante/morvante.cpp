@@ -10,7 +10,7 @@
 #include "panes/drives.h"
 #include "panes/reset.h"
 #include "screentext/layout.h"
-#include "settings/settings.h"
+#include "settings/settings_file.h"
 
 // The program's entry and its one dispatcher. The start-up builds everything while the
 // palette is black and switches the finished main screen on at once; the main loop
@@ -151,11 +151,10 @@ void RunMorvante(platform::Platform& platform) {
 void StartUp(Program& program) {
   platform::Platform& pf = program.pf;
   BuildPointerShapes(program.mouse);
-  LoadTitleTables();
-  ShowTitle(program);
+  ShowTitle(pf);
   CheckMouse(program.mouse);
   BlackOutPalette(pf.ports);
-  LoadSettings(program);
+  program.backgroundColour = LoadBackgroundColour(program.toolbox, pf);
   // Both panes start at the root of the current drive.
   const std::string root = CurrentPath(pf.bridge).substr(0, 3);
   for (Pane& pane : program.panes) pane.path = root;

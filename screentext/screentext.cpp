@@ -27,6 +27,13 @@ void DrawRaisedPanel(platform::Screen& screen, int x1, int y1, int x2, int y2) {
   screen.DrawBox(x1 + 6, y1 + 6, x2 - 6, y2 - 6, 0);
 }
 
+void DrawButton(platform::Screen& screen, int x1, int x2, int y, std::string_view text, int textX) {
+  screen.FillBox(x1, y - 3, x2, y + 9, 8);
+  screen.DrawBox(x1, y - 3, x2, y + 9, 0);
+  screen.DrawBox(x1 + 1, y - 2, x2 - 1, y + 8, 7);
+  ShadowText(screen, text, textX, y + 1, 7, y, 0);
+}
+
 void ClearListRows(platform::Screen& screen, int x1, int x2) {
   for (int i = 0; i < rows::kListRows; ++i) {
     const int y = rows::kListTop + rows::kRowPitch * i;

@@ -21,6 +21,11 @@ void DrawListText(platform::Screen& screen, std::string_view text, int x, int y)
 // 7 fills the inside; the panel's own edge is left as it was.
 void DrawRaisedPanel(platform::Screen& screen, int x1, int y1, int x2, int y2);
 
+// A button whose text row is y: a face in colour 8 from x1 to x2 and y - 3 to y + 9
+// with a black edge and a colour 7 line inside it, and the text at textX, one pixel
+// lower in colour 7, then in place in colour 0.
+void DrawButton(platform::Screen& screen, int x1, int x2, int y, std::string_view text, int textX);
+
 // An empty list column of seven rows from y 24 to 94.
 void ClearListRows(platform::Screen& screen, int x1, int x2);
 

@@ -1,11 +1,13 @@
 #pragma once
-// The background colour chooser, the settings file and the help screen.
+// The background colour chooser and the help screen, which the main loop opens from
+// the BKGRD COLOR and HELP ME! buttons. Each draws over the button column after saving
+// what it covers, runs its own mouse loop and puts the saved pixels back; each is
+// called and returns with the pointer shown. The settings file is in
+// settings/settings_file.h.
 #include "state/program.h"
 
 namespace morvante {
 
-// Reads backgroundColour from MORVINFO.DAT in the current directory, or sets 15.
-void LoadSettings(Program& program);
 void ChooseBackground(Program& program);
 void ShowHelp(Program& program);
 

@@ -23,6 +23,9 @@ using std::chrono::milliseconds;
 constexpr auto kFrameInterval = milliseconds(16);
 // How long after its last reading of the clock a program counts as timing something.
 constexpr auto kClockInterest = std::chrono::seconds(1);
+// A delay that comes within this of the end of the one before it continues that one's
+// time line, so that the overshoot of each wake-up does not add up over a fade.
+constexpr auto kDelayChain = std::chrono::milliseconds(50);
 // How often a sleeping wait looks for Ctrl+C and SIGTERM.
 constexpr auto kStopCheck = milliseconds(100);
 
@@ -162,13 +165,17 @@ void WindowHost::Waiting(pc::WaitKind kind, double delay_s, pc::InputSink& input
       last_clock_read_ = now;
       until = now + ToNextTick();
       break;
-    case pc::WaitKind::kDelay:
-      until = now;
+    case pc::WaitKind::kDelay: {
+      const bool follows = delay_due_ && *delay_due_ <= now && now - *delay_due_ < kDelayChain;
+      until = follows ? *delay_due_ : now;
       if (std::isfinite(delay_s) && delay_s > 0) {
         *until += duration_cast<SteadyClock::duration>(duration<double>(std::min(delay_s, 3600.0)));
       }
       break;
+    }
   }
+  delay_due_.reset();
+  if (kind == pc::WaitKind::kDelay) delay_due_ = until;
   const bool return_on_input = kind == pc::WaitKind::kMouse || kind == pc::WaitKind::kKeyboard;
   // The program is about to poll the mouse: the change of the buttons it saw last time
   // has been seen, so the input held behind it may follow, up to the next change.

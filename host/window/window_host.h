@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ class WindowHost : public pc::Host {
   int cursor_shown_ = -1;
   SteadyClock::time_point last_present_{};
   SteadyClock::time_point last_clock_read_{};
+  // When the last wait, if it was a delay, was due to end.
+  std::optional<SteadyClock::time_point> delay_due_;
   std::vector<uint8_t> rgb_;
 };
 

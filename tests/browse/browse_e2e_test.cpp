@@ -69,7 +69,7 @@ TEST(BrowseEndToEnd, IntoASubdirectoryPagesBackThroughDotDotAndToTheOtherDrive) 
 
   // The pointer is parked in the corner before each shot so that it covers nothing.
   const std::string script =
-      "wait 2\n"
+      "wait 4\n"
       "move 639 479\nshot s0.png\n"
       "click 100 29\nwait 0.5\nmove 639 479\nshot s1.png\n"  // ICONS, the first entry of C:\ (left pane)
       "click 50 464\nwait 0.5\nmove 639 479\nshot s2.png\n"  // left page down

@@ -16,6 +16,7 @@
 #include "fuzz/notes_entry.h"
 #include "fuzz/options_entry.h"
 #include "fuzz/script_entry.h"
+#include "fuzz/settings_entry.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void PrintTo(const Target& target, std::ostream* os) { *os << target.name; }
 
 const Target kTargets[] = {
     {"script", fuzz::Script}, {"options", fuzz::Options}, {"dos_names", fuzz::DosNames},
-    {"icon", fuzz::Icon},     {"notes", fuzz::Notes},
+    {"icon", fuzz::Icon},     {"notes", fuzz::Notes},         {"settings", fuzz::Settings},
 };
 
 std::vector<std::filesystem::path> Fixtures(const std::string& target) {

@@ -72,7 +72,7 @@ TEST(IconOpsEndToEnd, CopyMoveOverAFileDeleteAndRenameByAScript) {
 
   // The pointer is parked in the corner before each shot so that it covers nothing.
   const std::string script =
-      "wait 2\n"
+      "wait 4\n"
       "click 594 39\nwait 1\n"  // the right pane to D:
       "move 639 479\nshot s0.png\n"
       "drag 40 130 400 200 left\nmove 639 479\nshot s1.png\n"  // copy A.ICO to D:

@@ -1,11 +1,12 @@
 // The program's mouse interface against the PC's driver: the published state and its
 // one-call lag, the show counter, the limits and the pointer shapes as they show.
+#include "mice/mouse.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
-#include "mice/mouse.h"
 #include "tests/program/scripted_host.h"
 #include "tests/support/test_pc.h"
 
@@ -111,7 +112,8 @@ TEST_F(MouseInterface, LimitsKeepThePointerInside) {
     int x, y;
     int16_t seen_x, seen_y;
   };
-  for (const Case& c : {Case{10, 10, 100, 50}, Case{150, 60, 150, 60}, Case{639, 479, 200, 80}, Case{-5, 70, 100, 70}}) {
+  for (const Case& c :
+       {Case{10, 10, 100, 50}, Case{150, 60, 150, 60}, Case{639, 479, 200, 80}, Case{-5, 70, 100, 70}}) {
     t.machine.MouseMoved(c.x, c.y);
     MouseCall(mouse, 3);
     MouseCall(mouse, 3);

@@ -1,5 +1,7 @@
 // The whole program in-process on a scripted host: the missing-mouse screen, the exit
 // area, and the main loop's region tables against a recording set of handlers.
+#include "state/program.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "mice/mouse.h"
 #include "morvante/handlers.h"
 #include "morvante/morvante.h"
-#include "state/program.h"
 #include "pc/machine.h"
 #include "platform/platform.h"
 #include "tests/program/scripted_host.h"
@@ -135,12 +136,12 @@ class Recorder : public Handlers {
 
   V calls;
   std::vector<double> call_times;
-  int16_t scroll_result = 0;      // ScrollDriveList, ScrollDirList: unchanged
-  int16_t pick_drive_result = 1;  // PickDrive: picked
-  int16_t picked_drive = 2;       // the pickedDrive that PickDrive leaves
-  int16_t pick_dir_result = 0;    // PickDirectory: unchanged
-  int16_t page_result = 0;        // PageIcons: unchanged
-  V pane_seen;                    // the pane's state as the list readers see it
+  int16_t scroll_result = 0;       // ScrollDriveList, ScrollDirList: unchanged
+  int16_t pick_drive_result = 1;   // PickDrive: picked
+  int16_t picked_drive = 2;        // the pickedDrive that PickDrive leaves
+  int16_t pick_dir_result = 0;     // PickDirectory: unchanged
+  int16_t page_result = 0;         // PageIcons: unchanged
+  V pane_seen;                     // the pane's state as the list readers see it
   std::vector<bool> pointer_seen;  // whether the pointer showed during each pick
 
   // Like the real one, it does not return: the run ends with status 0.
@@ -294,56 +295,56 @@ INSTANTIATE_TEST_SUITE_P(
                       Press{300, 56, kLeft, V{}}, Press{300, 70, kLeft, V{}}, Press{300, 85, kLeft, V{}},
                       Press{300, 8, kLeft, V{}}, Press{266, 20, kLeft, V{}}, Press{368, 50, kLeft, V{}}));
 
-INSTANTIATE_TEST_SUITE_P(
-    IconAreas, RegionTable,
-    ::testing::Values(Press{100, 200, kLeft, V{"DragIcon(1,100,200,1)"}},
-                      Press{12, 118, kRight, V{"DragIcon(1,12,118,2)"}},
-                      Press{311, 449, kLeft, V{"DragIcon(1,311,449,1)"}},
-                      Press{327, 118, kLeft, V{"DragIcon(2,327,118,1)"}},
-                      Press{627, 449, kRight, V{"DragIcon(2,627,449,2)"}}, Press{312, 200, kLeft, V{}},
-                      Press{326, 300, kRight, V{}}, Press{11, 200, kLeft, V{}}, Press{628, 200, kLeft, V{}}));
+INSTANTIATE_TEST_SUITE_P(IconAreas, RegionTable,
+                         ::testing::Values(Press{100, 200, kLeft, V{"DragIcon(1,100,200,1)"}},
+                                           Press{12, 118, kRight, V{"DragIcon(1,12,118,2)"}},
+                                           Press{311, 449, kLeft, V{"DragIcon(1,311,449,1)"}},
+                                           Press{327, 118, kLeft, V{"DragIcon(2,327,118,1)"}},
+                                           Press{627, 449, kRight, V{"DragIcon(2,627,449,2)"}},
+                                           Press{312, 200, kLeft, V{}}, Press{326, 300, kRight, V{}},
+                                           Press{11, 200, kLeft, V{}}, Press{628, 200, kLeft, V{}}));
 
 INSTANTIATE_TEST_SUITE_P(
     TopRow, RegionTable,
-    ::testing::Values(
-        Press{15, 30, kLeft, V{"ScrollDriveList(1,1)", "DrawDriveList(1)"}},
-        Press{9, 53, kLeft, V{"ScrollDriveList(1,1)", "DrawDriveList(1)"}},
-        Press{23, 54, kRight, V{"ScrollDriveList(1,2)", "DrawDriveList(1)"}},
-        Press{40, 60, kLeft, V{"PickDrive(1)", "ReadDirList(1)", "ReadIconList(1)", "DrawIconGrid(1)"}},
-        Press{34, 25, kLeft, V{"PickDrive(1)", "ReadDirList(1)", "ReadIconList(1)", "DrawIconGrid(1)"}},
-        Press{72, 94, kLeft, V{"PickDirectory(1)", "ReadIconList(1)", "DrawIconGrid(1)"}},
-        Press{209, 40, kRight, V{"PickDirectory(1)", "ReadIconList(1)", "DrawIconGrid(1)"}},
-        Press{218, 25, kLeft, V{"ScrollDirList(1,1)", "DrawDirList(1)"}},
-        Press{234, 94, kLeft, V{"ScrollDirList(1,2)", "DrawDirList(1)"}},
-        Press{404, 53, kLeft, V{"ScrollDirList(2,1)", "DrawDirList(2)"}},
-        Press{420, 54, kLeft, V{"ScrollDirList(2,2)", "DrawDirList(2)"}},
-        Press{430, 30, kLeft, V{"PickDirectory(2)", "ReadIconList(2)", "DrawIconGrid(2)"}},
-        Press{568, 90, kLeft, V{"PickDirectory(2)", "ReadIconList(2)", "DrawIconGrid(2)"}},
-        Press{581, 30, kLeft, V{"PickDrive(2)", "ReadDirList(2)", "ReadIconList(2)", "DrawIconGrid(2)"}},
-        Press{607, 94, kRight, V{"PickDrive(2)", "ReadDirList(2)", "ReadIconList(2)", "DrawIconGrid(2)"}},
-        Press{617, 40, kLeft, V{"ScrollDriveList(2,1)", "DrawDriveList(2)"}},
-        Press{632, 80, kLeft, V{"ScrollDriveList(2,2)", "DrawDriveList(2)"}},
-        // Between and beside the columns, and above and below the row: nothing.
-        Press{8, 30, kLeft, V{}}, Press{24, 30, kLeft, V{}}, Press{33, 30, kLeft, V{}}, Press{59, 30, kLeft, V{}},
-        Press{71, 30, kLeft, V{}}, Press{210, 30, kLeft, V{}}, Press{235, 30, kLeft, V{}},
-        Press{250, 60, kLeft, V{}}, Press{380, 60, kLeft, V{}}, Press{403, 30, kLeft, V{}},
-        Press{421, 30, kLeft, V{}}, Press{429, 30, kLeft, V{}}, Press{569, 30, kLeft, V{}},
-        Press{580, 30, kLeft, V{}}, Press{608, 30, kLeft, V{}}, Press{616, 30, kLeft, V{}},
-        Press{633, 30, kLeft, V{}}, Press{15, 24, kLeft, V{}}, Press{15, 95, kLeft, V{}},
-        Press{100, 96, kLeft, V{}}, Press{500, 97, kLeft, V{}}));
+    ::testing::Values(Press{15, 30, kLeft, V{"ScrollDriveList(1,1)", "DrawDriveList(1)"}},
+                      Press{9, 53, kLeft, V{"ScrollDriveList(1,1)", "DrawDriveList(1)"}},
+                      Press{23, 54, kRight, V{"ScrollDriveList(1,2)", "DrawDriveList(1)"}},
+                      Press{40, 60, kLeft, V{"PickDrive(1)", "ReadDirList(1)", "ReadIconList(1)", "DrawIconGrid(1)"}},
+                      Press{34, 25, kLeft, V{"PickDrive(1)", "ReadDirList(1)", "ReadIconList(1)", "DrawIconGrid(1)"}},
+                      Press{72, 94, kLeft, V{"PickDirectory(1)", "ReadIconList(1)", "DrawIconGrid(1)"}},
+                      Press{209, 40, kRight, V{"PickDirectory(1)", "ReadIconList(1)", "DrawIconGrid(1)"}},
+                      Press{218, 25, kLeft, V{"ScrollDirList(1,1)", "DrawDirList(1)"}},
+                      Press{234, 94, kLeft, V{"ScrollDirList(1,2)", "DrawDirList(1)"}},
+                      Press{404, 53, kLeft, V{"ScrollDirList(2,1)", "DrawDirList(2)"}},
+                      Press{420, 54, kLeft, V{"ScrollDirList(2,2)", "DrawDirList(2)"}},
+                      Press{430, 30, kLeft, V{"PickDirectory(2)", "ReadIconList(2)", "DrawIconGrid(2)"}},
+                      Press{568, 90, kLeft, V{"PickDirectory(2)", "ReadIconList(2)", "DrawIconGrid(2)"}},
+                      Press{581, 30, kLeft, V{"PickDrive(2)", "ReadDirList(2)", "ReadIconList(2)", "DrawIconGrid(2)"}},
+                      Press{607, 94, kRight, V{"PickDrive(2)", "ReadDirList(2)", "ReadIconList(2)", "DrawIconGrid(2)"}},
+                      Press{617, 40, kLeft, V{"ScrollDriveList(2,1)", "DrawDriveList(2)"}},
+                      Press{632, 80, kLeft, V{"ScrollDriveList(2,2)", "DrawDriveList(2)"}},
+                      // Between and beside the columns, and above and below the row: nothing.
+                      Press{8, 30, kLeft, V{}}, Press{24, 30, kLeft, V{}}, Press{33, 30, kLeft, V{}},
+                      Press{59, 30, kLeft, V{}}, Press{71, 30, kLeft, V{}}, Press{210, 30, kLeft, V{}},
+                      Press{235, 30, kLeft, V{}}, Press{250, 60, kLeft, V{}}, Press{380, 60, kLeft, V{}},
+                      Press{403, 30, kLeft, V{}}, Press{421, 30, kLeft, V{}}, Press{429, 30, kLeft, V{}},
+                      Press{569, 30, kLeft, V{}}, Press{580, 30, kLeft, V{}}, Press{608, 30, kLeft, V{}},
+                      Press{616, 30, kLeft, V{}}, Press{633, 30, kLeft, V{}}, Press{15, 24, kLeft, V{}},
+                      Press{15, 95, kLeft, V{}}, Press{100, 96, kLeft, V{}}, Press{500, 97, kLeft, V{}}));
 
-INSTANTIATE_TEST_SUITE_P(
-    PageButtons, RegionTable,
-    ::testing::Values(Press{6, 458, kLeft, V{"PageIcons(1,1)", "DrawIconGrid(1)"}},
-                      Press{38, 470, kLeft, V{"PageIcons(1,1)", "DrawIconGrid(1)"}},
-                      Press{39, 460, kRight, V{"PageIcons(1,2)", "DrawIconGrid(1)"}},
-                      Press{70, 465, kLeft, V{"PageIcons(1,2)", "DrawIconGrid(1)"}},
-                      Press{571, 458, kLeft, V{"PageIcons(2,1)", "DrawIconGrid(2)"}},
-                      Press{599, 470, kLeft, V{"PageIcons(2,1)", "DrawIconGrid(2)"}},
-                      Press{600, 458, kLeft, V{"PageIcons(2,2)", "DrawIconGrid(2)"}},
-                      Press{630, 470, kRight, V{"PageIcons(2,2)", "DrawIconGrid(2)"}}, Press{5, 460, kLeft, V{}},
-                      Press{71, 460, kLeft, V{}}, Press{320, 464, kLeft, V{}}, Press{570, 470, kLeft, V{}},
-                      Press{631, 460, kLeft, V{}}, Press{100, 457, kLeft, V{}}, Press{100, 471, kLeft, V{}}));
+INSTANTIATE_TEST_SUITE_P(PageButtons, RegionTable,
+                         ::testing::Values(Press{6, 458, kLeft, V{"PageIcons(1,1)", "DrawIconGrid(1)"}},
+                                           Press{38, 470, kLeft, V{"PageIcons(1,1)", "DrawIconGrid(1)"}},
+                                           Press{39, 460, kRight, V{"PageIcons(1,2)", "DrawIconGrid(1)"}},
+                                           Press{70, 465, kLeft, V{"PageIcons(1,2)", "DrawIconGrid(1)"}},
+                                           Press{571, 458, kLeft, V{"PageIcons(2,1)", "DrawIconGrid(2)"}},
+                                           Press{599, 470, kLeft, V{"PageIcons(2,1)", "DrawIconGrid(2)"}},
+                                           Press{600, 458, kLeft, V{"PageIcons(2,2)", "DrawIconGrid(2)"}},
+                                           Press{630, 470, kRight, V{"PageIcons(2,2)", "DrawIconGrid(2)"}},
+                                           Press{5, 460, kLeft, V{}}, Press{71, 460, kLeft, V{}},
+                                           Press{320, 464, kLeft, V{}}, Press{570, 470, kLeft, V{}},
+                                           Press{631, 460, kLeft, V{}}, Press{100, 457, kLeft, V{}},
+                                           Press{100, 471, kLeft, V{}}));
 
 INSTANTIATE_TEST_SUITE_P(DeadBands, RegionTable,
                          ::testing::Values(Press{300, 98, kLeft, V{}}, Press{100, 117, kLeft, V{}},

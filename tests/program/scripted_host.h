@@ -34,6 +34,12 @@ class ScriptedHost : public pc::NullHost {
     ButtonsAt(t + hold_s, 0);
   }
   void EndAt(double t) { end_at_ = t; }
+  // Ends the run at t as a closed window or the end of a headless script does: with the
+  // status the program set for a close.
+  void CloseAt(double t) {
+    end_at_ = t;
+    close_ = true;
+  }
   // A frame composed at the first wait at or after t.
   void ShotAt(double t) { shots_[t]; }
   const std::vector<uint8_t>& Shot(double t) const { return shots_.at(t); }
@@ -58,8 +64,10 @@ class ScriptedHost : public pc::NullHost {
     waits_.push_back({kind, now});
     while (next_ < events_.size() && events_[next_].at_s <= now) {
       const Event& e = events_[next_++];
-      if (e.what == Event::kMove) input.MouseMoved(e.x, e.y);
-      else input.MouseButtons(e.bits);
+      if (e.what == Event::kMove)
+        input.MouseMoved(e.x, e.y);
+      else
+        input.MouseButtons(e.bits);
     }
     for (auto& [t, rgb] : shots_) {
       if (t > now || !rgb.empty()) continue;
@@ -71,7 +79,7 @@ class ScriptedHost : public pc::NullHost {
       rgb.resize(kFrameBytes);
       frame.Compose(rgb.data());
     }
-    if (end_at_ && now >= *end_at_) throw pc::PowerOff{kScriptEnded};
+    if (end_at_ && now >= *end_at_) throw close_ ? pc::PowerOff::Closed() : pc::PowerOff{kScriptEnded};
   }
 
   void Sound(uint32_t hz, uint32_t steps) override {
@@ -97,6 +105,7 @@ class ScriptedHost : public pc::NullHost {
   std::vector<Event> events_;
   size_t next_ = 0;
   std::optional<double> end_at_;
+  bool close_ = false;
   std::map<double, std::vector<uint8_t>> shots_;
   std::map<double, std::vector<uint8_t>> tone_shots_;
   std::optional<double> first_tone_at_;

@@ -57,8 +57,8 @@ class ScaledText : public ::testing::Test {
 TEST_F(ScaledText, EveryGlyphShowsItsFontBitsAtScaleOne) {
   for (int code = 0; code < 128; ++code) {
     const int x = (code % 64) * 10, y = 100 + (code / 64) * 10;
-    DrawScaledText(screen(), std::string(1, static_cast<char>(code)), static_cast<int16_t>(x),
-                   static_cast<int16_t>(y), 1, 1, 12);
+    DrawScaledText(screen(), std::string(1, static_cast<char>(code)), static_cast<int16_t>(x), static_cast<int16_t>(y),
+                   1, 1, 12);
   }
   for (int code = 0; code < 128; ++code) {
     const int x = (code % 64) * 10, y = 100 + (code / 64) * 10;
@@ -187,8 +187,8 @@ TEST_F(ScaledText, LongTextAtTheLargestScaleStaysOffTheScreen) {
 }
 
 TEST(NumberText, SignedDecimalWithoutBlanks) {
-  const std::vector<std::pair<int16_t, std::string>> cases = {
-      {7, "7"}, {-12, "-12"}, {0, "0"}, {15, "15"}, {32767, "32767"}, {-32768, "-32768"}};
+  const std::vector<std::pair<int16_t, std::string>> cases = {{7, "7"},   {-12, "-12"},     {0, "0"},
+                                                              {15, "15"}, {32767, "32767"}, {-32768, "-32768"}};
   for (const auto& [n, text] : cases) EXPECT_EQ(NumberText(n), text);
 }
 

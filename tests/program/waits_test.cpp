@@ -1,9 +1,10 @@
 // Timed pauses on the tick clock and the warning cue, on program time.
+#include "mice/waits.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "mice/waits.h"
 #include "pc/machine.h"
 #include "platform/platform.h"
 #include "tests/program/scripted_host.h"

@@ -40,11 +40,11 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "window $window at $X,$Y size ${WIDTH}x$HEIGHT"
 [ "$WIDTH" -eq 640 ] && [ "$HEIGHT" -eq 480 ] || { echo "FAIL: the window is not 640 x 480 at --scale 1" >&2; exit 1; }
 
-# Once the start-up is over (it takes well under three seconds), one fast click on
-# the exit area must end the program: xdotool sends the press and the release at once,
-# so both reach the window between two polls of the mouse, and the front end must still
-# let a poll see the press.
-sleep 3
+# Once the start-up is over (the title's 2.5 s and the rest take well under ten
+# seconds, also in the sanitizer build), one fast click on the exit area must end the
+# program: xdotool sends the press and the release at once, so both reach the window
+# between two polls of the mouse, and the front end must still let a poll see the press.
+sleep 10
 xdotool mousemove "$((X + 300))" "$((Y + 30))" click 1 || true
 for _ in $(seq 1 100); do
   if ! kill -0 "$app_pid" 2>/dev/null; then break; fi
