@@ -80,18 +80,13 @@ class Run {
     if (started_) Check(kind);
     if (!report_.failure.empty()) throw pc::PowerOff{SoakHost::kFailed};
     started_ = true;
-    const int warmUp = std::min(options_.actions / 10, 500);
-    if (report_.actions == warmUp) {
-      report_.heapAtWarmUp = LiveHeapBytes();
-      report_.filesAtWarmUp = disk_.FileCount();
+    const int warmUp = options_.actions / 10;
+    const int every = std::max(1, (options_.actions - warmUp) / 200);
+    if (report_.actions >= warmUp && (report_.actions - warmUp) % every == 0) {
+      report_.heap.push_back({report_.actions, static_cast<double>(disk_.FileCount()),
+                              static_cast<double>(LiveHeapBytes())});
     }
-    if (options_.actions >= 10 && report_.actions % (options_.actions / 10) == 0)
-      report_.heapSamples.push_back(LiveHeapBytes());
-    if (report_.actions >= options_.actions) {
-      report_.heapAtEnd = LiveHeapBytes();
-      report_.filesAtEnd = disk_.FileCount();
-      throw pc::PowerOff{SoakHost::kEnded};
-    }
+    if (report_.actions >= options_.actions) throw pc::PowerOff{SoakHost::kEnded};
     Next();
   }
 
@@ -102,6 +97,11 @@ class Run {
     if (form != (model_.where() == Where::kForm)) {
       Fail(std::string("the program waits for ") + (form ? "keys" : "the mouse") + ", the model expected " +
            WhereName(model_.where()));
+      return;
+    }
+    if (program_.backgroundColour != model_.colour()) {
+      Fail("the background colour is " + std::to_string(program_.backgroundColour) + ", the user chose " +
+           std::to_string(model_.colour()));
       return;
     }
     if (const std::string diff = disk_.Diff(); !diff.empty()) {
@@ -245,8 +245,29 @@ class Run {
         } else if (r <= 40) Drag(Safe(), Safe(), AnyButton());
         else if (r <= 62) Click(Safe(), AnyButton());
         else if (r <= 82) Click(Navigation(), AnyButton());
-        else if (r <= 87) Click(Button(buttons::kDelete), AnyButton());
-        else if (r <= 93) Click(Button(buttons::kRename), AnyButton());
+        else if (r <= 86) Click(Button(buttons::kDelete), AnyButton());
+        else if (r <= 90) Click(Button(buttons::kRename), AnyButton());
+        else if (r <= 93) Click(Button(buttons::kBackground), AnyButton());
+        else if (r <= 96) Click(Button(buttons::kHelp), AnyButton());
+        else Type(Keys(false));
+        break;
+      case Where::kColour:
+        if (r <= 25) Click(In(280, 301, 75, 87), 1);
+        else if (r <= 45) Click(In(330, 351, 75, 87), 1);
+        else if (r <= 58) Click(In(280, 351, 35, 47), AnyButton());
+        else if (r <= 73) Click(In(280, 351, 55, 67), AnyButton());
+        else if (r <= 88) Click(Safe(), AnyButton());
+        else Drag(Safe(), Safe(), AnyButton());
+        break;
+      case Where::kHelpMenu:
+        if (r <= 50) Click(In(268, 370, 12, 94), AnyButton());
+        else if (r <= 80) Click(Safe(), AnyButton());
+        else Drag(Safe(), Safe(), AnyButton());
+        break;
+      case Where::kHelpTopic:
+        if (r <= 50) Click(In(288, 350, 100, 113), AnyButton());
+        else if (r <= 80) Click(Safe(), AnyButton());
+        else if (r <= 90) Drag(Safe(), Safe(), AnyButton());
         else Type(Keys(false));
         break;
       case Where::kDelete:
@@ -292,6 +313,24 @@ class Run {
 };
 
 }  // namespace
+
+double HeapGrowthPerAction(const std::vector<SoakReport::HeapSample>& samples) {
+  // The normal equations of bytes = a + b files + c action, solved by Cramer's rule on
+  // values centred on their means.
+  const double n = static_cast<double>(samples.size());
+  if (n < 3) return 0;
+  double mf = 0, ma = 0, mb = 0;
+  for (const auto& s : samples) mf += s.files / n, ma += s.action / n, mb += s.bytes / n;
+  double ff = 0, aa = 0, fa = 0, fb = 0, ab = 0;
+  for (const auto& s : samples) {
+    const double f = s.files - mf, a = s.action - ma, b = s.bytes - mb;
+    ff += f * f, aa += a * a, fa += f * a, fb += f * b, ab += a * b;
+  }
+  const double det = ff * aa - fa * fa;
+  if (aa == 0) return 0;
+  if (det == 0) return ab / aa;  // the number of files never changed
+  return (ff * ab - fa * fb) / det;
+}
 
 SoakReport RunSoak(const SoakOptions& options) {
   SoakReport report;

@@ -18,15 +18,23 @@ struct SoakReport {
   int actions = 0;  // actions checked
   std::string failure;
   double programSeconds = 0;
-  // The live C++ heap and the number of files after the warm-up and at the end.
-  int64_t heapAtWarmUp = 0, heapAtEnd = 0;
-  size_t filesAtWarmUp = 0, filesAtEnd = 0;
-  // The live heap after each tenth of the run.
-  std::vector<int64_t> heapSamples;
+  // The live C++ heap and the number of files on the drives, taken at 200 moments
+  // spread over the run after its first tenth, the warm-up.
+  struct HeapSample {
+    int action = 0;
+    double files = 0, bytes = 0;
+  };
+  std::vector<HeapSample> heap;
   // How often each kind of outcome came about ("copy", "move refused", ...).
   std::map<std::string, int> outcomes;
 };
 
 SoakReport RunSoak(const SoakOptions& options);
+
+// How many bytes the heap grows with each action, apart from what the files on the
+// drives cost (every file is held by the model, the DOS's directory cache and the
+// panes' lists): the action's coefficient of a least-squares fit of the heap to the
+// action's number and the number of files.
+double HeapGrowthPerAction(const std::vector<SoakReport::HeapSample>& samples);
 
 }  // namespace soak

@@ -31,14 +31,21 @@ TEST(Soak, RandomActionsChangeOnlyWhatTheUserAskedForAndKeepMemoryFlat) {
   std::cout << "soak: seed " << options.seed << ", " << report.actions << " actions checked in " << seconds
             << " s (" << report.programSeconds << " s of program time)\n";
   for (const auto& [outcome, count] : report.outcomes) std::cout << "  " << count << " x " << outcome << "\n";
-  std::cout << "  heap " << report.heapAtWarmUp << " -> " << report.heapAtEnd << " bytes, files "
-            << report.filesAtWarmUp << " -> " << report.filesAtEnd << "\n  heap after each tenth:";
-  for (const int64_t bytes : report.heapSamples) std::cout << " " << bytes;
-  std::cout << "\n";
+  const double perAction = soak::HeapGrowthPerAction(report.heap);
+  const double growth = perAction * (report.heap.empty() ? 0 : report.heap.back().action - report.heap.front().action);
+  if (!report.heap.empty()) {
+    std::cout << "  heap " << report.heap.front().bytes << " -> " << report.heap.back().bytes << " bytes, files "
+              << report.heap.front().files << " -> " << report.heap.back().files << "; growth " << perAction
+              << " bytes an action, " << growth << " bytes over the run\n";
+  }
 
   ASSERT_TRUE(report.failure.empty()) << report.failure << "rerun with MORVANTE_SOAK_SEED=" << options.seed
                                       << " MORVANTE_SOAK_ACTIONS=" << options.actions;
   EXPECT_EQ(report.actions, options.actions);
+  // Memory stays flat: a leak of one small block (16 bytes) an action would pass this
+  // bound in a run of 4,000 actions. What legitimately stays for the run, the DOS
+  // names given to the host names it has seen, is a few kilobytes.
+  EXPECT_LT(growth, 64 * 1024) << "the heap grows by " << perAction << " bytes an action";
 }
 
 }  // namespace

@@ -41,11 +41,61 @@ const char* WhereName(Where w) {
     case Where::kRename: return "rename mode";
     case Where::kForm: return "the rename form";
     case Where::kPrompt: return "the overwrite prompt";
+    case Where::kColour: return "the colour chooser";
+    case Where::kHelpMenu: return "the help menu";
+    case Where::kHelpTopic: return "a help topic";
   }
   return "?";
 }
 
 Point Clamped(Point p) { return {std::clamp(p.x, 14, 622), std::clamp(p.y, 25, 464)}; }
+
+bool UserModel::ColourPress(Point p, int button) {
+  if (button != 1) return false;
+  const auto box = [&](int x1, int x2, int y1, int y2) { return x1 <= p.x && p.x <= x2 && y1 <= p.y && p.y <= y2; };
+  if (box(280, 351, 35, 47)) {
+    // SAVE writes the colour into the root of the current drive, C:, as one line.
+    DriveModel& c = *disk_.Drive('C');
+    const std::string line = " " + std::to_string(colour_) + " \r\n";
+    const auto it = c.tree.children.find("MORVINFO.DAT");
+    if (it == c.tree.children.end()) c.tree.children["MORVINFO.DAT"] = Node::File("MORVINFO.DAT", line);
+    else it->second.content = line;
+    where_ = Where::kMain;
+    outcome_ = "colour saved";
+    return true;
+  }
+  if (box(280, 351, 55, 67)) {
+    colour_ = colourOnEntry_;
+    where_ = Where::kMain;
+    outcome_ = "colour closed";
+    return true;
+  }
+  const int by = box(280, 301, 75, 87) ? 1 : box(330, 351, 75, 87) ? -1 : 0;
+  if (by == 0) return false;
+  colour_ = static_cast<int16_t>((colour_ + by + 16) % 16);
+  outcome_ = "colour step";
+  return true;
+}
+
+bool UserModel::HelpMenuPress(Point p, int button) {
+  if (button != 1 || p.x < 268 || p.x > 370) return false;
+  // The topics' hit rows, 17 apart, with two rows between them that pick nothing.
+  for (int top = 12; top <= 80; top += 17) {
+    if (top <= p.y && p.y <= top + 14) {
+      where_ = Where::kHelpTopic;
+      outcome_ = "help topic";
+      return true;
+    }
+  }
+  return false;
+}
+
+bool UserModel::HelpTopicPress(Point p, int button) {
+  if (button != 1 || p.x < 288 || p.x > 350 || p.y < 100 || p.y > 113) return false;
+  where_ = Where::kMain;
+  outcome_ = "help closed";
+  return true;
+}
 
 bool UserModel::IsExit(Point p) const {
   const Point c = Clamped(p);
@@ -56,33 +106,64 @@ void UserModel::Press(Point p, int button, bool drag, Point drop, const std::arr
   outcome_ = "nothing";
   p = Clamped(p);
   drop = Clamped(drop);
+  if (!At(p, button, drag, drop, panes) && drag) At(drop, button, true, drop, panes);
+}
+
+bool UserModel::At(Point p, int button, bool drag, Point drop, const std::array<Pane, 2>& panes) {
   switch (where_) {
     case Where::kMain: return MainPress(p, button, drag, drop, panes);
     case Where::kPrompt: return Answer(p, button);
     case Where::kDelete: return DeletePress(p, button, panes);
     case Where::kRename: return RenamePress(p, button, panes);
-    case Where::kForm: return;  // the form reads only the keyboard
+    case Where::kForm: return true;  // the form reads only the keyboard
+    case Where::kColour: return ColourPress(p, button);
+    case Where::kHelpMenu: return HelpMenuPress(p, button);
+    case Where::kHelpTopic: return HelpTopicPress(p, button);
   }
+  return true;
 }
 
-void UserModel::MainPress(Point p, int button, bool drag, Point drop, const std::array<Pane, 2>& panes) {
+bool UserModel::MainPress(Point p, int button, bool drag, Point drop, const std::array<Pane, 2>& panes) {
   if (buttons::kColumn.Holds(p.x)) {
     if (buttons::kDelete.Holds(p.y)) {
       where_ = Where::kDelete;
       outcome_ = "delete mode";
-      return;
+      return true;
     }
     if (buttons::kRename.Holds(p.y)) {
       where_ = Where::kRename;
       outcome_ = "rename mode";
-      return;
+      return true;
+    }
+    if (buttons::kBackground.Holds(p.y)) {
+      where_ = Where::kColour;
+      colourOnEntry_ = colour_;
+      outcome_ = "colour chooser";
+      return true;
+    }
+    if (buttons::kHelp.Holds(p.y)) {
+      // The menu reads the button that opened it, still held, at once.
+      where_ = Where::kHelpMenu;
+      outcome_ = "help";
+      if (!HelpMenuPress(p, button) && drag) HelpMenuPress(drop, button);
+      return true;
     }
   }
   // A click in an icon area is let go before it can become a drag; the top row and the
   // page buttons only move the panes about.
-  if (rows::kDragRows.Holds(p.y) && drag) {
-    if (const int side = SideAt(p.x)) Drag(side, p, drop, button, panes);
+  if (rows::kDragRows.Holds(p.y)) {
+    if (const int side = SideAt(p.x); side != 0 && drag) Drag(side, p, drop, button, panes);
+    return true;
   }
+  if (rows::kTopRow.Holds(p.y)) {
+    for (int side = 1; side <= 2; ++side) {
+      const auto& l = LayoutOf(side);
+      for (const Span& hit : {l.driveArrowsHit, l.driveHit, l.dirHit, l.dirArrowsHit})
+        if (hit.Holds(p.x)) return true;
+    }
+    return false;
+  }
+  return rows::kPageButtons.Holds(p.y);
 }
 
 std::string UserModel::IconAt(int side, Point p, const Pane& pane) {
@@ -118,12 +199,13 @@ void UserModel::Drag(int side, Point press, Point drop, int button, const std::a
   Transfer(source.path, name, destination.path, false, button == 2);
 }
 
-void UserModel::Answer(Point p, int button) {
+bool UserModel::Answer(Point p, int button) {
   // Only the left button answers; a left press outside Y is a no.
-  if (button != 1) return;
+  if (button != 1) return false;
   where_ = Where::kMain;
   if (kAnswerX.Holds(p.x) && kYesY.Holds(p.y)) Transfer(prompt_.from, prompt_.name, prompt_.to, true, prompt_.move);
   else outcome_ = "prompt no";
+  return true;
 }
 
 void UserModel::Transfer(const std::string& from, const std::string& name, const std::string& to, bool replace,
@@ -158,36 +240,39 @@ void UserModel::Transfer(const std::string& from, const std::string& name, const
   sourceDir.children.erase(name);
 }
 
-void UserModel::DeletePress(Point p, int button, const std::array<Pane, 2>& panes) {
-  if (button != 1) return;
+bool UserModel::DeletePress(Point p, int button, const std::array<Pane, 2>& panes) {
+  if (button != 1) return false;
   if (kCloseX.Holds(p.x) && kDeleteCloseY.Holds(p.y)) {
     where_ = Where::kMain;
     outcome_ = "delete mode closed";
-    return;
+    return true;
   }
-  const int side = rows::kDragRows.Holds(p.y) ? SideAt(p.x) : 0;
-  if (side == 0) return;
+  if (!rows::kDragRows.Holds(p.y)) return false;
+  const int side = SideAt(p.x);
+  if (side == 0) return true;
   const Pane& pane = panes[static_cast<size_t>(side - 1)];
   const std::string name = IconAt(side, p, pane);
-  if (name.empty()) return;
+  if (name.empty()) return true;
   Node& dir = *disk_.Dir(pane.path);
   if (disk_.Drive(pane.path[0])->readOnly || dir.children.at(name).readOnly) {
     outcome_ = "delete refused";
-    return;
+    return true;
   }
   dir.children.erase(name);
   outcome_ = "delete";
+  return true;
 }
 
-void UserModel::RenamePress(Point p, int button, const std::array<Pane, 2>& panes) {
-  if (button != 1) return;
+bool UserModel::RenamePress(Point p, int button, const std::array<Pane, 2>& panes) {
+  if (button != 1) return false;
   if (kCloseX.Holds(p.x) && kRenameCloseY.Holds(p.y)) {
     where_ = Where::kMain;
     outcome_ = "rename mode closed";
-    return;
+    return true;
   }
-  const int side = rows::kDragRows.Holds(p.y) ? SideAt(p.x) : 0;
-  if (side == 0) return;
+  if (!rows::kDragRows.Holds(p.y)) return false;
+  const int side = SideAt(p.x);
+  if (side == 0) return true;
   // One click in a grid ends the mode, on an icon through the form.
   const Pane& pane = panes[static_cast<size_t>(side - 1)];
   const std::string name = IconAt(side, p, pane);
@@ -197,6 +282,7 @@ void UserModel::RenamePress(Point p, int button, const std::array<Pane, 2>& pane
     form_ = {pane.path, name, ""};
     unreadKeys_ = 0;
   }
+  return true;
 }
 
 void UserModel::Keys(const std::vector<uint8_t>& characters) {

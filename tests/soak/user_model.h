@@ -4,7 +4,9 @@
 // model: which loop the program is in afterwards (the main screen, delete mode, rename
 // mode, the rename form, the overwrite prompt) and what changes on disk, on success
 // and on failure alike (a read-only drive or file, too little space, a name DOS
-// refuses or that exists: nothing changes).
+// refuses or that exists: nothing changes). A press that no region of the loop takes
+// leaves the button held while the loop polls on, so a drag from there acts where it
+// goes: the model follows the pointer to the drop point then.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -15,7 +17,7 @@
 
 namespace soak {
 
-enum class Where { kMain, kDelete, kRename, kForm, kPrompt };
+enum class Where { kMain, kDelete, kRename, kForm, kPrompt, kColour, kHelpMenu, kHelpTopic };
 const char* WhereName(Where w);
 
 struct Point {
@@ -29,6 +31,8 @@ class UserModel {
   explicit UserModel(DiskModel& disk) : disk_(disk) {}
 
   Where where() const { return where_; }
+  // The background colour the user chose (15 until a SAVE or a step).
+  int16_t colour() const { return colour_; }
   // What the last action came to, for the run's tally: "copy", "delete refused", ...
   const std::string& outcome() const { return outcome_; }
 
@@ -42,11 +46,17 @@ class UserModel {
   bool IsExit(Point p) const;
 
  private:
-  void MainPress(Point p, int button, bool drag, Point drop, const std::array<morvante::Pane, 2>& panes);
+  // Each returns true when its loop takes the press (it waits for the release or leaves
+  // the loop), false when the loop polls on with the button held.
+  bool At(Point p, int button, bool drag, Point drop, const std::array<morvante::Pane, 2>& panes);
+  bool MainPress(Point p, int button, bool drag, Point drop, const std::array<morvante::Pane, 2>& panes);
   void Drag(int side, Point press, Point drop, int button, const std::array<morvante::Pane, 2>& panes);
-  void Answer(Point p, int button);
-  void DeletePress(Point p, int button, const std::array<morvante::Pane, 2>& panes);
-  void RenamePress(Point p, int button, const std::array<morvante::Pane, 2>& panes);
+  bool Answer(Point p, int button);
+  bool DeletePress(Point p, int button, const std::array<morvante::Pane, 2>& panes);
+  bool RenamePress(Point p, int button, const std::array<morvante::Pane, 2>& panes);
+  bool ColourPress(Point p, int button);
+  bool HelpMenuPress(Point p, int button);
+  bool HelpTopicPress(Point p, int button);
   // The DOS name of the icon under p in the side's grid, or "" for none.
   std::string IconAt(int side, Point p, const morvante::Pane& pane);
   // CopyIntoPlace and, for a move, the source's deletion.
@@ -64,6 +74,7 @@ class UserModel {
   struct {
     std::string dir, name, typed;
   } form_;
+  int16_t colour_ = 15, colourOnEntry_ = 15;
   // Keys typed outside the form since the last form opened (which empties the queue).
   size_t unreadKeys_ = 0;
 };
