@@ -7,6 +7,7 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace soak {
 namespace fs = std::filesystem;
@@ -86,7 +87,65 @@ void SyncDir(Node& model, const fs::path& host) {
   model.children = std::move(children);
 }
 
+bool DosChar(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The host name upper-cased when that is a valid DOS name, else "".
+std::string Plain(const std::string& host) {
+  const std::string up = Upper(host);
+  const auto dot = up.find('.');
+  const std::string base = up.substr(0, dot);
+  const std::string ext = dot == std::string::npos ? "" : up.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3 || (dot != std::string::npos && ext.empty())) return {};
+  for (const char c : base + ext)
+    if (!DosChar(static_cast<unsigned char>(c))) return {};
+  return up;
+}
+
+std::string Alias(const std::string& host, unsigned n) {
+  const auto dot = host.rfind('.');
+  std::string base, ext;
+  for (const char c : host.substr(0, dot))
+    if (DosChar(static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c))))) base += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (dot != std::string::npos)
+    for (const char c : host.substr(dot + 1))
+      if (ext.size() < 3 && DosChar(static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c))))) ext += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string tail = "~" + std::to_string(n);
+  return base.substr(0, 8 - tail.size()) + tail + (ext.empty() ? "" : "." + ext);
+}
+
+void FreshNames(Node& dir) {
+  std::map<std::string, Node> byHost;  // byte order of the host names
+  for (auto& [dos, node] : dir.children) {
+    if (node.dir) FreshNames(node);
+    byHost.emplace(node.host, std::move(node));
+  }
+  std::map<std::string, Node> children;
+  std::vector<std::string> unnamed;
+  for (auto& [host, node] : byHost) {
+    const std::string plain = Plain(host);
+    if (plain.empty() || children.count(plain)) unnamed.push_back(host);
+    else children.emplace(plain, std::move(node));
+  }
+  for (const std::string& host : unnamed) {
+    unsigned n = 1;
+    while (children.count(Alias(host, n))) ++n;
+    children.emplace(Alias(host, n), std::move(byHost.at(host)));
+  }
+  dir.children = std::move(children);
+}
+
 }  // namespace
+
+void DiskModel::FreshRunNames() {
+  for (auto& d : drives) FreshNames(d.tree);
+}
 
 std::string ReadFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -62,6 +62,9 @@ class DiskModel {
 
   // Empty when the host holds exactly the model; else one line for each difference.
   std::string Diff() const;
+  // The DOS names as a new start of the PC gives them: plain names first in byte order
+  // of the host names, then BASE~N.EXT aliases with the smallest free N.
+  void FreshRunNames();
   // The model made to what the host holds now, keeping the DOS names it knows (a new
   // host entry takes its host name as DOS name, upper-cased).
   void SyncTo();

@@ -1,6 +1,7 @@
 #include "tests/soak/soak.h"
 
 #include <deque>
+#include <memory>
 #include <sstream>
 
 #include "morvante/handlers.h"
@@ -47,22 +48,29 @@ class Run {
         report_(report),
         rng_(options.seed),
         disk_(MakeTree(rng_, base)),
-        model_(disk_),
-        machine_(host_, ConfigOf(disk_)),
-        pf_(machine_),
-        program_(pf_),
-        handlers_(program_) {
+        model_(disk_) {
     host_.onSettled = [this](pc::WaitKind kind) { Settled(kind); };
   }
 
+  // One start of the program after another: the exit area ends one, and the next
+  // starts on the same drives, as a user starts it again.
   void Go() {
-    try {
-      morvante::StartUp(program_);
-      morvante::MainLoop(program_, handlers_);
-    } catch (const pc::PowerOff& off) {
-      if (off.status == SoakHost::kHung) Fail("the program did not come back to a loop that waits for the user");
-      else if (off.status != SoakHost::kEnded && off.status != SoakHost::kFailed)
-        Fail("the program ended with status " + std::to_string(off.status));
+    for (;;) {
+      session_ = std::make_unique<Session>(host_, ConfigOf(disk_));
+      try {
+        morvante::StartUp(program());
+        morvante::MainLoop(program(), session_->handlers);
+      } catch (const pc::PowerOff& off) {
+        if (off.status == 0 && model_.exited()) {
+          model_.StartedAgain();
+          disk_.FreshRunNames();
+          continue;
+        }
+        if (off.status == SoakHost::kHung) Fail("the program did not come back to a loop that waits for the user");
+        else if (off.status != SoakHost::kEnded && off.status != SoakHost::kFailed)
+          Fail("the program ended with status " + std::to_string(off.status));
+      }
+      break;
     }
     report_.programSeconds = host_.Elapsed();
   }
@@ -99,8 +107,8 @@ class Run {
            WhereName(model_.where()));
       return;
     }
-    if (program_.backgroundColour != model_.colour()) {
-      Fail("the background colour is " + std::to_string(program_.backgroundColour) + ", the user chose " +
+    if (program().backgroundColour != model_.colour()) {
+      Fail("the background colour is " + std::to_string(program().backgroundColour) + ", the user chose " +
            std::to_string(model_.colour()));
       return;
     }
@@ -109,7 +117,13 @@ class Run {
       return;
     }
     for (int side = 1; side <= 2; ++side) {
-      const morvante::Pane& pane = program_.pane(side);
+      const morvante::Pane& pane = program().pane(side);
+      // The page is a whole page, and one that shows icons when there are any.
+      if (pane.iconPage % 32 != 0 || (pane.iconPage > 0 && pane.iconPage >= pane.iconCount)) {
+        Fail("pane " + std::to_string(side) + " shows page " + std::to_string(pane.iconPage) + " of " +
+             std::to_string(pane.iconCount) + " icons");
+        return;
+      }
       const std::vector<std::string> expected = disk_.IconNames(pane.path);
       std::vector<std::string> shown;
       if (pane.noIcons == 0)
@@ -137,7 +151,7 @@ class Run {
 
   void Click(Point p, int button) {
     Describe() << "click " << (button == 1 ? "left" : "right") << " (" << p.x << "," << p.y << ")";
-    model_.Press(p, button, false, p, program_.panes);
+    model_.Press(p, button, false, p, program().panes);
     const double t = Start();
     Move(t, p);
     Buttons(t, button);
@@ -147,7 +161,7 @@ class Run {
   void Drag(Point from, Point to, int button) {
     Describe() << "drag " << (button == 1 ? "left" : "right") << " (" << from.x << "," << from.y << ")->(" << to.x << ","
                << to.y << ")";
-    model_.Press(from, button, true, to, program_.panes);
+    model_.Press(from, button, true, to, program().panes);
     const double t = Start();
     Move(t, from);
     Buttons(t, button);
@@ -170,8 +184,8 @@ class Run {
 
   std::ostringstream& Describe() {
     line_.str("");
-    const auto& l = program_.pane(1);
-    const auto& r = program_.pane(2);
+    const auto& l = program().pane(1);
+    const auto& r = program().pane(2);
     line_ << "#" << report_.actions + 1 << " in " << WhereName(model_.where()) << " [" << l.path << " p" << l.iconPage
           << " | " << r.path << " p" << r.iconPage << "]: ";
     return line_;
@@ -188,7 +202,7 @@ class Run {
   Point In(int x1, int x2, int y1, int y2) { return {rng_.Between(x1, x2), rng_.Between(y1, y2)}; }
   // A point in a cell of the side's grid, mostly one that holds an icon.
   Point Cell(int side) {
-    const morvante::Pane& pane = program_.pane(side);
+    const morvante::Pane& pane = program().pane(side);
     const int onPage = std::clamp(pane.iconCount - pane.iconPage, 1, 32);
     const int cell = rng_.Chance(85) ? rng_.Between(1, onPage) : rng_.Between(1, 32);
     const int column = (cell - 1) % 4, row = (cell - 1) / 4;
@@ -213,7 +227,19 @@ class Run {
     while (model_.IsExit(p)) p = Anywhere();
     return p;
   }
-  int AnyButton() { return rng_.Chance(50) ? 1 : 2; }
+  int AnyButton() { return rng_.Chance(4) ? 3 : rng_.Chance(50) ? 1 : 2; }
+  // A point on or next to an edge of an icon area, of its grid or of its drag presses.
+  Point Edge() {
+    const auto& l = LayoutOf(rng_.Between(1, 2));
+    const std::vector<int> xs{l.iconArea.lo - 1, l.iconArea.lo,  l.dragHit.lo - 1, l.dragHit.lo, l.dragHit.hi,
+                              l.dragHit.hi + 1,  l.iconArea.hi, l.iconArea.hi + 1, l.firstCellX + 4 * 76 - 1};
+    const std::vector<int> ys{rows::kIconCellRows.lo - 1, rows::kIconCellRows.lo, rows::kDragRows.lo - 1,
+                              rows::kDragRows.lo,         rows::kIconArea.hi,     rows::kIconArea.hi + 1};
+    Point p = In(l.iconArea.lo, l.iconArea.hi, rows::kDragRows.lo, rows::kIconArea.hi);
+    if (rng_.Chance(60)) p.x = rng_.Pick(xs);
+    if (rng_.Chance(60)) p.y = rng_.Pick(ys);
+    return p;
+  }
 
   std::vector<uint8_t> Keys(bool naming) {
     static const std::string kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -240,8 +266,8 @@ class Run {
       case Where::kMain:
         if (r <= 35) {
           const int side = rng_.Between(1, 2);
-          const Point to = rng_.Chance(85) ? Cell(3 - side) : Safe();
-          Drag(Cell(side), to, AnyButton());
+          const Point to = rng_.Chance(75) ? Cell(3 - side) : rng_.Chance(50) ? Edge() : Safe();
+          Drag(rng_.Chance(90) ? Cell(side) : Edge(), to, AnyButton());
         } else if (r <= 40) Drag(Safe(), Safe(), AnyButton());
         else if (r <= 62) Click(Safe(), AnyButton());
         else if (r <= 82) Click(Navigation(), AnyButton());
@@ -249,7 +275,8 @@ class Run {
         else if (r <= 90) Click(Button(buttons::kRename), AnyButton());
         else if (r <= 93) Click(Button(buttons::kBackground), AnyButton());
         else if (r <= 96) Click(Button(buttons::kHelp), AnyButton());
-        else Type(Keys(false));
+        else if (r <= 99 || rng_.Chance(80)) Type(Keys(false));
+        else Click(In(buttons::kColumn.lo, buttons::kColumn.hi, 25, buttons::kExit.hi), AnyButton());
         break;
       case Where::kColour:
         if (r <= 25) Click(In(280, 301, 75, 87), 1);
@@ -271,7 +298,7 @@ class Run {
         else Type(Keys(false));
         break;
       case Where::kDelete:
-        if (r <= 20) Click(Cell(rng_.Between(1, 2)), 1);
+        if (r <= 20) Click(rng_.Chance(90) ? Cell(rng_.Between(1, 2)) : Edge(), 1);
         else if (r <= 45) Click(Safe(), AnyButton());
         else if (r <= 55) Drag(Cell(rng_.Between(1, 2)), Safe(), AnyButton());
         else if (r <= 90) Click(In(280, 351, 70, 92), AnyButton());
@@ -297,16 +324,24 @@ class Run {
     Logged();
   }
 
+  // The PC and the program of one start.
+  struct Session {
+    Session(SoakHost& host, const pc::MachineConfig& config)
+        : machine(host, config), pf(machine), program(pf), handlers(program) {}
+    pc::Machine machine;
+    platform::Platform pf;
+    morvante::Program program;
+    morvante::ProgramHandlers handlers;
+  };
+  morvante::Program& program() { return session_->program; }
+
   const SoakOptions& options_;
   SoakReport& report_;
   Rng rng_;
   DiskModel disk_;
   UserModel model_;
   SoakHost host_;
-  pc::Machine machine_;
-  platform::Platform pf_;
-  morvante::Program program_;
-  morvante::ProgramHandlers handlers_;
+  std::unique_ptr<Session> session_;
   bool started_ = false;
   std::ostringstream line_;
   std::deque<std::string> log_;

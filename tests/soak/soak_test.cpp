@@ -42,10 +42,13 @@ TEST(Soak, RandomActionsChangeOnlyWhatTheUserAskedForAndKeepMemoryFlat) {
   ASSERT_TRUE(report.failure.empty()) << report.failure << "rerun with MORVANTE_SOAK_SEED=" << options.seed
                                       << " MORVANTE_SOAK_ACTIONS=" << options.actions;
   EXPECT_EQ(report.actions, options.actions);
-  // Memory stays flat: a leak of one small block (16 bytes) an action would pass this
-  // bound in a run of 4,000 actions. What legitimately stays for the run, the DOS
-  // names given to the host names it has seen, is a few kilobytes.
-  EXPECT_LT(growth, 64 * 1024) << "the heap grows by " << perAction << " bytes an action";
+  // Memory stays flat. The DOS keeps, for the run, the DOS name it gave each host name
+  // it has seen (so that a name never changes while the program runs), and a rename
+  // is how new host names come about: up to 256 bytes each are allowed for that.
+  // Beyond it, 64 KiB: a leak of one small block (16 bytes) an action passes that in
+  // a run of 4,000 actions; the full run of 20,000 finds 2 bytes an action.
+  const auto renames = report.outcomes.count("rename") ? report.outcomes.at("rename") : 0;
+  EXPECT_LT(growth, 64 * 1024 + 256.0 * renames) << "the heap grows by " << perAction << " bytes an action";
 }
 
 }  // namespace

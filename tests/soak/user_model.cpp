@@ -1,6 +1,7 @@
 #include "tests/soak/user_model.h"
 
 #include <algorithm>
+#include <string>
 
 #include "iconops/shared.h"
 #include "screentext/layout.h"
@@ -49,6 +50,16 @@ const char* WhereName(Where w) {
 }
 
 Point Clamped(Point p) { return {std::clamp(p.x, 14, 622), std::clamp(p.y, 25, 464)}; }
+
+void UserModel::StartedAgain() {
+  exited_ = false;
+  where_ = Where::kMain;
+  unreadKeys_ = 0;
+  const auto& root = disk_.Drive('C')->tree.children;
+  const auto it = root.find("MORVINFO.DAT");
+  colour_ = it == root.end() ? 15 : static_cast<int16_t>(std::stoi(it->second.content));
+  colourOnEntry_ = colour_;
+}
 
 bool UserModel::ColourPress(Point p, int button) {
   if (button != 1) return false;
@@ -106,6 +117,8 @@ void UserModel::Press(Point p, int button, bool drag, Point drop, const std::arr
   outcome_ = "nothing";
   p = Clamped(p);
   drop = Clamped(drop);
+  // Every loop of the program takes a press of one button alone.
+  if (button != 1 && button != 2) return;
   if (!At(p, button, drag, drop, panes) && drag) At(drop, button, true, drop, panes);
 }
 
@@ -125,6 +138,11 @@ bool UserModel::At(Point p, int button, bool drag, Point drop, const std::array<
 
 bool UserModel::MainPress(Point p, int button, bool drag, Point drop, const std::array<Pane, 2>& panes) {
   if (buttons::kColumn.Holds(p.x)) {
+    if (buttons::kExit.Holds(p.y)) {
+      exited_ = true;
+      outcome_ = "exit";
+      return true;
+    }
     if (buttons::kDelete.Holds(p.y)) {
       where_ = Where::kDelete;
       outcome_ = "delete mode";

@@ -44,6 +44,10 @@ class UserModel {
 
   // True for a press that would end the program from the main screen.
   bool IsExit(Point p) const;
+  // True once the last action ended the program; StartedAgain is the next start: the
+  // main screen, the colour from the settings file.
+  bool exited() const { return exited_; }
+  void StartedAgain();
 
  private:
   // Each returns true when its loop takes the press (it waits for the release or leaves
@@ -75,6 +79,7 @@ class UserModel {
     std::string dir, name, typed;
   } form_;
   int16_t colour_ = 15, colourOnEntry_ = 15;
+  bool exited_ = false;
   // Keys typed outside the form since the last form opened (which empties the queue).
   size_t unreadKeys_ = 0;
 };
