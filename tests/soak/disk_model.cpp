@@ -59,36 +59,9 @@ void DiffDir(const Node& model, const fs::path& host, const std::string& where, 
     if (!expected.count(hostName)) out << "created: " << where << hostName << "\n";
 }
 
-void SyncDir(Node& model, const fs::path& host) {
-  std::map<std::string, std::string> dosOf;  // host name -> DOS name the model knew
-  for (const auto& [dos, node] : model.children) dosOf[node.host] = dos;
-  std::map<std::string, Node> children;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(host, ec)) {
-    const std::string name = e.path().filename().string();
-    std::string dos = name;
-    if (const auto it = dosOf.find(name); it != dosOf.end()) {
-      dos = it->second;
-    } else {
-      std::transform(dos.begin(), dos.end(), dos.begin(), [](unsigned char c) { return std::toupper(c); });
-    }
-    Node node = dosOf.count(name) ? model.children[dosOf[name]] : Node{};
-    node.host = name;
-    node.dir = e.is_directory();
-    node.hidden = !name.empty() && name[0] == '.';
-    if (node.dir) {
-      SyncDir(node, e.path());
-    } else {
-      node.content = ReadFile(e.path());
-      node.readOnly = HostReadOnly(e.path());
-    }
-    children[dos] = std::move(node);
-  }
-  model.children = std::move(children);
-}
-
 bool DosChar(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) != std::string_view::npos;
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 std::string Upper(std::string text) {
@@ -112,10 +85,12 @@ std::string Alias(const std::string& host, unsigned n) {
   const auto dot = host.rfind('.');
   std::string base, ext;
   for (const char c : host.substr(0, dot))
-    if (DosChar(static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c))))) base += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (DosChar(static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c)))))
+      base += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (dot != std::string::npos)
     for (const char c : host.substr(dot + 1))
-      if (ext.size() < 3 && DosChar(static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c))))) ext += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (ext.size() < 3 && DosChar(static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c)))))
+        ext += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const std::string tail = "~" + std::to_string(n);
   return base.substr(0, 8 - tail.size()) + tail + (ext.empty() ? "" : "." + ext);
 }
@@ -130,8 +105,10 @@ void FreshNames(Node& dir) {
   std::vector<std::string> unnamed;
   for (auto& [host, node] : byHost) {
     const std::string plain = Plain(host);
-    if (plain.empty() || children.count(plain)) unnamed.push_back(host);
-    else children.emplace(plain, std::move(node));
+    if (plain.empty() || children.count(plain))
+      unnamed.push_back(host);
+    else
+      children.emplace(plain, std::move(node));
   }
   for (const std::string& host : unnamed) {
     unsigned n = 1;
@@ -197,8 +174,10 @@ size_t DiskModel::FileCount() const {
   size_t n = 0;
   const auto count = [&n](const Node& dir, const auto& self) -> void {
     for (const auto& [dos, node] : dir.children) {
-      if (node.dir) self(node, self);
-      else ++n;
+      if (node.dir)
+        self(node, self);
+      else
+        ++n;
     }
   };
   for (const auto& d : drives) count(d.tree, count);
@@ -219,16 +198,14 @@ std::string DiskModel::Diff() const {
     }
     if (it->is_directory()) continue;
     const auto s = sentinels.find(it->path());
-    if (s == sentinels.end()) out << "created outside the drives: " << it->path() << "\n";
-    else if (ReadFile(it->path()) != s->second) out << "changed outside the drives: " << it->path() << "\n";
+    if (s == sentinels.end())
+      out << "created outside the drives: " << it->path() << "\n";
+    else if (ReadFile(it->path()) != s->second)
+      out << "changed outside the drives: " << it->path() << "\n";
   }
   for (const auto& [path, content] : sentinels)
     if (!fs::exists(path)) out << "lost outside the drives: " << path << "\n";
   return out.str();
-}
-
-void DiskModel::SyncTo() {
-  for (auto& d : drives) SyncDir(d.tree, d.root);
 }
 
 }  // namespace soak

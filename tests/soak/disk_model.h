@@ -65,9 +65,6 @@ class DiskModel {
   // The DOS names as a new start of the PC gives them: plain names first in byte order
   // of the host names, then BASE~N.EXT aliases with the smallest free N.
   void FreshRunNames();
-  // The model made to what the host holds now, keeping the DOS names it knows (a new
-  // host entry takes its host name as DOS name, upper-cased).
-  void SyncTo();
 };
 
 // Reads a whole file; "" when it cannot be read.

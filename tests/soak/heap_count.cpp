@@ -46,7 +46,9 @@ void* operator new(std::size_t size) { return soak::TakeOrThrow(size, 0); }
 void* operator new[](std::size_t size) { return soak::TakeOrThrow(size, 0); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return soak::Take(size, 0); }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return soak::Take(size, 0); }
-void* operator new(std::size_t size, std::align_val_t a) { return soak::TakeOrThrow(size, static_cast<std::size_t>(a)); }
+void* operator new(std::size_t size, std::align_val_t a) {
+  return soak::TakeOrThrow(size, static_cast<std::size_t>(a));
+}
 void* operator new[](std::size_t size, std::align_val_t a) {
   return soak::TakeOrThrow(size, static_cast<std::size_t>(a));
 }

@@ -6,8 +6,8 @@
 
 #include "morvante/handlers.h"
 #include "morvante/morvante.h"
-#include "pc/machine.h"
 #include "panes/records.h"
+#include "pc/machine.h"
 #include "platform/platform.h"
 #include "screentext/layout.h"
 #include "tests/soak/heap_count.h"
@@ -44,11 +44,7 @@ pc::MachineConfig ConfigOf(const DiskModel& disk) {
 class Run {
  public:
   Run(const SoakOptions& options, SoakReport& report, const fs::path& base)
-      : options_(options),
-        report_(report),
-        rng_(options.seed),
-        disk_(MakeTree(rng_, base)),
-        model_(disk_) {
+      : options_(options), report_(report), rng_(options.seed), disk_(MakeTree(rng_, base)), model_(disk_) {
     host_.onSettled = [this](pc::WaitKind kind) { Settled(kind); };
   }
 
@@ -66,7 +62,8 @@ class Run {
           disk_.FreshRunNames();
           continue;
         }
-        if (off.status == SoakHost::kHung) Fail("the program did not come back to a loop that waits for the user");
+        if (off.status == SoakHost::kHung)
+          Fail("the program did not come back to a loop that waits for the user");
         else if (off.status != SoakHost::kEnded && off.status != SoakHost::kFailed)
           Fail("the program ended with status " + std::to_string(off.status));
       }
@@ -91,8 +88,8 @@ class Run {
     const int warmUp = options_.actions / 10;
     const int every = std::max(1, (options_.actions - warmUp) / 200);
     if (report_.actions >= warmUp && (report_.actions - warmUp) % every == 0) {
-      report_.heap.push_back({report_.actions, static_cast<double>(disk_.FileCount()),
-                              static_cast<double>(LiveHeapBytes())});
+      report_.heap.push_back(
+          {report_.actions, static_cast<double>(disk_.FileCount()), static_cast<double>(LiveHeapBytes())});
     }
     if (report_.actions >= options_.actions) throw pc::PowerOff{SoakHost::kEnded};
     Next();
@@ -127,7 +124,8 @@ class Run {
       const std::vector<std::string> expected = disk_.IconNames(pane.path);
       std::vector<std::string> shown;
       if (pane.noIcons == 0)
-        for (int i = 0; i < pane.iconCount; ++i) shown.push_back(morvante::TrimSpaces(pane.iconNames[static_cast<size_t>(i)]));
+        for (int i = 0; i < pane.iconCount; ++i)
+          shown.push_back(morvante::TrimSpaces(pane.iconNames[static_cast<size_t>(i)]));
       if (shown != expected) {
         std::ostringstream out;
         out << "pane " << side << " on " << pane.path << " lists " << shown.size() << " icons, the disk holds "
@@ -159,8 +157,8 @@ class Run {
   }
 
   void Drag(Point from, Point to, int button) {
-    Describe() << "drag " << (button == 1 ? "left" : "right") << " (" << from.x << "," << from.y << ")->(" << to.x << ","
-               << to.y << ")";
+    Describe() << "drag " << (button == 1 ? "left" : "right") << " (" << from.x << "," << from.y << ")->(" << to.x
+               << "," << to.y << ")";
     model_.Press(from, button, true, to, program().panes);
     const double t = Start();
     Move(t, from);
@@ -215,10 +213,14 @@ class Run {
   Point Navigation() {
     const auto& l = LayoutOf(rng_.Between(1, 2));
     switch (rng_.Between(0, 3)) {
-      case 0: return In(l.driveHit.lo, l.driveHit.hi, 25, 94);
-      case 1: return In(l.dirHit.lo, l.dirHit.hi, 25, 94);
-      case 2: return In(l.pageUpHit.lo, l.pageUpHit.hi, rows::kPageButtons.lo, rows::kPageButtons.hi);
-      default: return In(l.pageDownHit.lo, l.pageDownHit.hi, rows::kPageButtons.lo, rows::kPageButtons.hi);
+      case 0:
+        return In(l.driveHit.lo, l.driveHit.hi, 25, 94);
+      case 1:
+        return In(l.dirHit.lo, l.dirHit.hi, 25, 94);
+      case 2:
+        return In(l.pageUpHit.lo, l.pageUpHit.hi, rows::kPageButtons.lo, rows::kPageButtons.hi);
+      default:
+        return In(l.pageDownHit.lo, l.pageDownHit.hi, rows::kPageButtons.lo, rows::kPageButtons.hi);
     }
   }
   // Anywhere but the exit area, which would end the run.
@@ -231,8 +233,9 @@ class Run {
   // A point on or next to an edge of an icon area, of its grid or of its drag presses.
   Point Edge() {
     const auto& l = LayoutOf(rng_.Between(1, 2));
-    const std::vector<int> xs{l.iconArea.lo - 1, l.iconArea.lo,  l.dragHit.lo - 1, l.dragHit.lo, l.dragHit.hi,
-                              l.dragHit.hi + 1,  l.iconArea.hi, l.iconArea.hi + 1, l.firstCellX + 4 * 76 - 1};
+    const std::vector<int> xs{l.iconArea.lo - 1, l.iconArea.lo,     l.dragHit.lo - 1,
+                              l.dragHit.lo,      l.dragHit.hi,      l.dragHit.hi + 1,
+                              l.iconArea.hi,     l.iconArea.hi + 1, l.firstCellX + 4 * 76 - 1};
     const std::vector<int> ys{rows::kIconCellRows.lo - 1, rows::kIconCellRows.lo, rows::kDragRows.lo - 1,
                               rows::kDragRows.lo,         rows::kIconArea.hi,     rows::kIconArea.hi + 1};
     Point p = In(l.iconArea.lo, l.iconArea.hi, rows::kDragRows.lo, rows::kIconArea.hi);
@@ -248,11 +251,16 @@ class Run {
     const int n = rng_.Between(1, naming ? 9 : 4);
     for (int i = 0; i < n; ++i) {
       const int r = rng_.Between(1, 100);
-      if (r <= 70) keys.push_back(static_cast<uint8_t>(kLetters[static_cast<size_t>(rng_.Between(0, 61))]));
-      else if (r <= 80) keys.push_back(static_cast<uint8_t>(kOdd[static_cast<size_t>(rng_.Between(0, 33))]));
-      else if (r <= 88) keys.push_back(8);
-      else if (r <= 92) keys.insert(keys.end(), {0, static_cast<uint8_t>(rng_.Chance(50) ? 0x48 : 0x3B)});
-      else keys.push_back(static_cast<uint8_t>(rng_.Chance(50) ? 9 : 200));
+      if (r <= 70)
+        keys.push_back(static_cast<uint8_t>(kLetters[static_cast<size_t>(rng_.Between(0, 61))]));
+      else if (r <= 80)
+        keys.push_back(static_cast<uint8_t>(kOdd[static_cast<size_t>(rng_.Between(0, 33))]));
+      else if (r <= 88)
+        keys.push_back(8);
+      else if (r <= 92)
+        keys.insert(keys.end(), {0, static_cast<uint8_t>(rng_.Chance(50) ? 0x48 : 0x3B)});
+      else
+        keys.push_back(static_cast<uint8_t>(rng_.Chance(50) ? 9 : 200));
     }
     if (naming && rng_.Chance(75)) keys.push_back(rng_.Chance(85) ? 13 : 27);
     return keys;
@@ -268,57 +276,94 @@ class Run {
           const int side = rng_.Between(1, 2);
           const Point to = rng_.Chance(75) ? Cell(3 - side) : rng_.Chance(50) ? Edge() : Safe();
           Drag(rng_.Chance(90) ? Cell(side) : Edge(), to, AnyButton());
-        } else if (r <= 40) Drag(Safe(), Safe(), AnyButton());
-        else if (r <= 62) Click(Safe(), AnyButton());
-        else if (r <= 82) Click(Navigation(), AnyButton());
-        else if (r <= 86) Click(Button(buttons::kDelete), AnyButton());
-        else if (r <= 90) Click(Button(buttons::kRename), AnyButton());
-        else if (r <= 93) Click(Button(buttons::kBackground), AnyButton());
-        else if (r <= 96) Click(Button(buttons::kHelp), AnyButton());
-        else if (r <= 99 || rng_.Chance(80)) Type(Keys(false));
-        else Click(In(buttons::kColumn.lo, buttons::kColumn.hi, 25, buttons::kExit.hi), AnyButton());
+        } else if (r <= 40)
+          Drag(Safe(), Safe(), AnyButton());
+        else if (r <= 62)
+          Click(Safe(), AnyButton());
+        else if (r <= 82)
+          Click(Navigation(), AnyButton());
+        else if (r <= 86)
+          Click(Button(buttons::kDelete), AnyButton());
+        else if (r <= 90)
+          Click(Button(buttons::kRename), AnyButton());
+        else if (r <= 93)
+          Click(Button(buttons::kBackground), AnyButton());
+        else if (r <= 96)
+          Click(Button(buttons::kHelp), AnyButton());
+        else if (r <= 99 || rng_.Chance(80))
+          Type(Keys(false));
+        else
+          Click(In(buttons::kColumn.lo, buttons::kColumn.hi, 25, buttons::kExit.hi), AnyButton());
         break;
       case Where::kColour:
-        if (r <= 25) Click(In(280, 301, 75, 87), 1);
-        else if (r <= 45) Click(In(330, 351, 75, 87), 1);
-        else if (r <= 58) Click(In(280, 351, 35, 47), AnyButton());
-        else if (r <= 73) Click(In(280, 351, 55, 67), AnyButton());
-        else if (r <= 88) Click(Safe(), AnyButton());
-        else Drag(Safe(), Safe(), AnyButton());
+        if (r <= 25)
+          Click(In(280, 301, 75, 87), 1);
+        else if (r <= 45)
+          Click(In(330, 351, 75, 87), 1);
+        else if (r <= 58)
+          Click(In(280, 351, 35, 47), AnyButton());
+        else if (r <= 73)
+          Click(In(280, 351, 55, 67), AnyButton());
+        else if (r <= 88)
+          Click(Safe(), AnyButton());
+        else
+          Drag(Safe(), Safe(), AnyButton());
         break;
       case Where::kHelpMenu:
-        if (r <= 50) Click(In(268, 370, 12, 94), AnyButton());
-        else if (r <= 80) Click(Safe(), AnyButton());
-        else Drag(Safe(), Safe(), AnyButton());
+        if (r <= 50)
+          Click(In(268, 370, 12, 94), AnyButton());
+        else if (r <= 80)
+          Click(Safe(), AnyButton());
+        else
+          Drag(Safe(), Safe(), AnyButton());
         break;
       case Where::kHelpTopic:
-        if (r <= 50) Click(In(288, 350, 100, 113), AnyButton());
-        else if (r <= 80) Click(Safe(), AnyButton());
-        else if (r <= 90) Drag(Safe(), Safe(), AnyButton());
-        else Type(Keys(false));
+        if (r <= 50)
+          Click(In(288, 350, 100, 113), AnyButton());
+        else if (r <= 80)
+          Click(Safe(), AnyButton());
+        else if (r <= 90)
+          Drag(Safe(), Safe(), AnyButton());
+        else
+          Type(Keys(false));
         break;
       case Where::kDelete:
-        if (r <= 20) Click(rng_.Chance(90) ? Cell(rng_.Between(1, 2)) : Edge(), 1);
-        else if (r <= 45) Click(Safe(), AnyButton());
-        else if (r <= 55) Drag(Cell(rng_.Between(1, 2)), Safe(), AnyButton());
-        else if (r <= 90) Click(In(280, 351, 70, 92), AnyButton());
-        else Type(Keys(false));
+        if (r <= 20)
+          Click(rng_.Chance(90) ? Cell(rng_.Between(1, 2)) : Edge(), 1);
+        else if (r <= 45)
+          Click(Safe(), AnyButton());
+        else if (r <= 55)
+          Drag(Cell(rng_.Between(1, 2)), Safe(), AnyButton());
+        else if (r <= 90)
+          Click(In(280, 351, 70, 92), AnyButton());
+        else
+          Type(Keys(false));
         break;
       case Where::kRename:
-        if (r <= 45) Click(Cell(rng_.Between(1, 2)), 1);
-        else if (r <= 65) Click(Safe(), AnyButton());
-        else if (r <= 75) Drag(Cell(rng_.Between(1, 2)), Safe(), AnyButton());
-        else if (r <= 90) Click(In(280, 351, 80, 92), AnyButton());
-        else Type(Keys(false));
+        if (r <= 45)
+          Click(Cell(rng_.Between(1, 2)), 1);
+        else if (r <= 65)
+          Click(Safe(), AnyButton());
+        else if (r <= 75)
+          Drag(Cell(rng_.Between(1, 2)), Safe(), AnyButton());
+        else if (r <= 90)
+          Click(In(280, 351, 80, 92), AnyButton());
+        else
+          Type(Keys(false));
         break;
       case Where::kForm:
-        if (r <= 90) Type(Keys(true));
-        else Click(Safe(), AnyButton());
+        if (r <= 90)
+          Type(Keys(true));
+        else
+          Click(Safe(), AnyButton());
         break;
       case Where::kPrompt:
-        if (r <= 40) Click(In(308, 328, 276, 290), 1);
-        else if (r <= 70) Click(In(308, 328, 295, 309), 1);
-        else Click(Safe(), AnyButton());
+        if (r <= 40)
+          Click(In(308, 328, 276, 290), 1);
+        else if (r <= 70)
+          Click(In(308, 328, 295, 309), 1);
+        else
+          Click(Safe(), AnyButton());
         break;
     }
     Logged();

@@ -38,9 +38,12 @@ class SoakHost : public pc::NullHost {
     bool delivered = false;
     for (; next_ < inputs_.size() && inputs_[next_].at_s <= now; ++next_, delivered = true) {
       const Input& in = inputs_[next_];
-      if (in.kind == Input::kMove) input.MouseMoved(in.x, in.y);
-      else if (in.kind == Input::kButtons) input.MouseButtons(in.bits);
-      else input.KeyPressed(in.character, in.scan);
+      if (in.kind == Input::kMove)
+        input.MouseMoved(in.x, in.y);
+      else if (in.kind == Input::kButtons)
+        input.MouseButtons(in.bits);
+      else
+        input.KeyPressed(in.character, in.scan);
     }
     const bool poll = kind == pc::WaitKind::kMouse || kind == pc::WaitKind::kKeyboard;
     quiet_ = delivered || !poll ? 0 : quiet_ + 1;

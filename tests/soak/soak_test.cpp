@@ -1,14 +1,14 @@
 // The soak test: thousands of random user actions on the whole program, each checked
 // against the model of what the user asked for. MORVANTE_SOAK_ACTIONS sets the number
 // of actions (the short run by default), MORVANTE_SOAK_SEED the seed.
+#include "tests/soak/soak.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <string>
-
-#include "tests/soak/soak.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ TEST(Soak, RandomActionsChangeOnlyWhatTheUserAskedForAndKeepMemoryFlat) {
   const soak::SoakReport report = soak::RunSoak(options);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  std::cout << "soak: seed " << options.seed << ", " << report.actions << " actions checked in " << seconds
-            << " s (" << report.programSeconds << " s of program time)\n";
+  std::cout << "soak: seed " << options.seed << ", " << report.actions << " actions checked in " << seconds << " s ("
+            << report.programSeconds << " s of program time)\n";
   for (const auto& [outcome, count] : report.outcomes) std::cout << "  " << count << " x " << outcome << "\n";
   const double perAction = soak::HeapGrowthPerAction(report.heap);
   const double growth = perAction * (report.heap.empty() ? 0 : report.heap.back().action - report.heap.front().action);

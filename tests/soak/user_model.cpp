@@ -30,21 +30,30 @@ int SideAt(int x) {
 }
 
 bool ValidNameCharacters(const std::string& typed) {
-  return std::all_of(typed.begin(), typed.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= '@' && c <= 'Z'); });
+  return std::all_of(typed.begin(), typed.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= '@' && c <= 'Z'); });
 }
 
 }  // namespace
 
 const char* WhereName(Where w) {
   switch (w) {
-    case Where::kMain: return "the main screen";
-    case Where::kDelete: return "delete mode";
-    case Where::kRename: return "rename mode";
-    case Where::kForm: return "the rename form";
-    case Where::kPrompt: return "the overwrite prompt";
-    case Where::kColour: return "the colour chooser";
-    case Where::kHelpMenu: return "the help menu";
-    case Where::kHelpTopic: return "a help topic";
+    case Where::kMain:
+      return "the main screen";
+    case Where::kDelete:
+      return "delete mode";
+    case Where::kRename:
+      return "rename mode";
+    case Where::kForm:
+      return "the rename form";
+    case Where::kPrompt:
+      return "the overwrite prompt";
+    case Where::kColour:
+      return "the colour chooser";
+    case Where::kHelpMenu:
+      return "the help menu";
+    case Where::kHelpTopic:
+      return "a help topic";
   }
   return "?";
 }
@@ -69,8 +78,10 @@ bool UserModel::ColourPress(Point p, int button) {
     DriveModel& c = *disk_.Drive('C');
     const std::string line = " " + std::to_string(colour_) + " \r\n";
     const auto it = c.tree.children.find("MORVINFO.DAT");
-    if (it == c.tree.children.end()) c.tree.children["MORVINFO.DAT"] = Node::File("MORVINFO.DAT", line);
-    else it->second.content = line;
+    if (it == c.tree.children.end())
+      c.tree.children["MORVINFO.DAT"] = Node::File("MORVINFO.DAT", line);
+    else
+      it->second.content = line;
     where_ = Where::kMain;
     outcome_ = "colour saved";
     return true;
@@ -124,14 +135,22 @@ void UserModel::Press(Point p, int button, bool drag, Point drop, const std::arr
 
 bool UserModel::At(Point p, int button, bool drag, Point drop, const std::array<Pane, 2>& panes) {
   switch (where_) {
-    case Where::kMain: return MainPress(p, button, drag, drop, panes);
-    case Where::kPrompt: return Answer(p, button);
-    case Where::kDelete: return DeletePress(p, button, panes);
-    case Where::kRename: return RenamePress(p, button, panes);
-    case Where::kForm: return true;  // the form reads only the keyboard
-    case Where::kColour: return ColourPress(p, button);
-    case Where::kHelpMenu: return HelpMenuPress(p, button);
-    case Where::kHelpTopic: return HelpTopicPress(p, button);
+    case Where::kMain:
+      return MainPress(p, button, drag, drop, panes);
+    case Where::kPrompt:
+      return Answer(p, button);
+    case Where::kDelete:
+      return DeletePress(p, button, panes);
+    case Where::kRename:
+      return RenamePress(p, button, panes);
+    case Where::kForm:
+      return true;  // the form reads only the keyboard
+    case Where::kColour:
+      return ColourPress(p, button);
+    case Where::kHelpMenu:
+      return HelpMenuPress(p, button);
+    case Where::kHelpTopic:
+      return HelpTopicPress(p, button);
   }
   return true;
 }
@@ -185,7 +204,8 @@ bool UserModel::MainPress(Point p, int button, bool drag, Point drop, const std:
 }
 
 std::string UserModel::IconAt(int side, Point p, const Pane& pane) {
-  const int cell = morvante::IconCellAt(static_cast<int16_t>(side), static_cast<int16_t>(p.x), static_cast<int16_t>(p.y));
+  const int cell =
+      morvante::IconCellAt(static_cast<int16_t>(side), static_cast<int16_t>(p.x), static_cast<int16_t>(p.y));
   if (cell == 0) return {};
   const std::vector<std::string> names = disk_.IconNames(pane.path);
   const size_t index = static_cast<size_t>(cell + pane.iconPage);
@@ -221,8 +241,10 @@ bool UserModel::Answer(Point p, int button) {
   // Only the left button answers; a left press outside Y is a no.
   if (button != 1) return false;
   where_ = Where::kMain;
-  if (kAnswerX.Holds(p.x) && kYesY.Holds(p.y)) Transfer(prompt_.from, prompt_.name, prompt_.to, true, prompt_.move);
-  else outcome_ = "prompt no";
+  if (kAnswerX.Holds(p.x) && kYesY.Holds(p.y))
+    Transfer(prompt_.from, prompt_.name, prompt_.to, true, prompt_.move);
+  else
+    outcome_ = "prompt no";
   return true;
 }
 
