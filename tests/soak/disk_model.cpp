@@ -121,7 +121,8 @@ void FreshNames(Node& dir) {
 }  // namespace
 
 void DiskModel::FreshRunNames() {
-  for (auto& d : drives) FreshNames(d.tree);
+  for (auto& d : drives)
+    if (d.sameAs.empty()) FreshNames(d.tree);
 }
 
 std::string ReadFile(const fs::path& file) {
@@ -135,8 +136,18 @@ DriveModel* DiskModel::Drive(char letter) {
   return nullptr;
 }
 
-Node* DiskModel::Dir(const std::string& dosPath) {
-  if (dosPath.size() < 3) return nullptr;
+std::string DiskModel::Canonical(const std::string& dosPath) const {
+  for (const auto& d : drives) {
+    if (d.letter != dosPath[0] || d.sameAs.empty()) continue;
+    const std::string rest = dosPath.size() > 3 ? dosPath.substr(3) : std::string{};
+    return rest.empty() ? d.sameAs : d.sameAs + "\\" + rest;
+  }
+  return dosPath;
+}
+
+Node* DiskModel::Dir(const std::string& path) {
+  if (path.size() < 3) return nullptr;
+  const std::string dosPath = Canonical(path);
   DriveModel* drive = Drive(dosPath[0]);
   if (drive == nullptr) return nullptr;
   Node* node = &drive->tree;
@@ -146,17 +157,6 @@ Node* DiskModel::Dir(const std::string& dosPath) {
     node = &it->second;
   }
   return node;
-}
-
-fs::path DiskModel::HostDir(const std::string& dosPath) {
-  DriveModel* drive = Drive(dosPath[0]);
-  fs::path path = drive->root;
-  Node* node = &drive->tree;
-  for (const std::string& part : Components(dosPath)) {
-    node = &node->children.at(part);
-    path /= node->host;
-  }
-  return path;
 }
 
 std::vector<std::string> DiskModel::IconNames(const std::string& dosPath) {
@@ -180,13 +180,15 @@ size_t DiskModel::FileCount() const {
         ++n;
     }
   };
-  for (const auto& d : drives) count(d.tree, count);
+  for (const auto& d : drives)
+    if (d.sameAs.empty()) count(d.tree, count);
   return n;
 }
 
 std::string DiskModel::Diff() const {
   std::ostringstream out;
-  for (const auto& d : drives) DiffDir(d.tree, d.root, std::string(1, d.letter) + ":\\", out);
+  for (const auto& d : drives)
+    if (d.sameAs.empty()) DiffDir(d.tree, d.root, std::string(1, d.letter) + ":\\", out);
   // Outside the drives: exactly the sentinels, each as it was written.
   std::set<fs::path> drivePaths;
   for (const auto& d : drives) drivePaths.insert(d.root);

@@ -42,6 +42,9 @@ struct DriveModel {
   bool readOnly = false;
   int32_t freeBytes = -1;  // the figure DOS reports for the drive
   Node tree = Node::Directory("");
+  // A second letter on a directory of another drive ("C:\SUB1"): its tree is that
+  // directory's, and only the other drive's tree holds it.
+  std::string sameAs;
 };
 
 class DiskModel {
@@ -55,9 +58,10 @@ class DiskModel {
   DriveModel* Drive(char letter);
   // The directory a pane path names ("C:\", "C:\SUB1\DEEP"), or null.
   Node* Dir(const std::string& dosPath);
-  std::filesystem::path HostDir(const std::string& dosPath);
   // The DOS names a search for normal *.ICO files in the directory finds, in byte order.
   std::vector<std::string> IconNames(const std::string& dosPath);
+  // The path as DOS names it canonically: a second letter's paths by the first's.
+  std::string Canonical(const std::string& dosPath) const;
   size_t FileCount() const;
 
   // Empty when the host holds exactly the model; else one line for each difference.

@@ -133,8 +133,16 @@ DiskModel MakeTree(Rng& rng, const fs::path& base) {
   w.Icons(ro1, d.root / "RO1", rng.Between(3, 6));
   w.Dir(dr, d.root, "EMPTYDIR", "EMPTYDIR");
 
+  // E: is C:\SUB1 under a second letter: two paths to one directory.
+  DriveModel e;
+  e.letter = 'E';
+  e.root = c.root / "SUB1";
+  e.freeBytes = kFreeOnC;
+  e.sameAs = "C:\\SUB1";
+
   model.drives.push_back(std::move(c));
   model.drives.push_back(std::move(d));
+  model.drives.push_back(std::move(e));
   return model;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The random tree a soak run works on, written to the host and returned as the model:
 // a writable drive C whose free space is set just above what a 766-byte icon needs,
-// a read-only drive D, icons with distinct contents whose names recur between
+// a read-only drive D, E: as a second letter on C:\SUB1, icons with distinct contents whose names recur between
 // directories (so that drags meet the overwrite prompt), subdirectories, files that
 // are no icons, odd host names that show as aliases, a read-only file, a hidden one,
 // and sentinel files beside and above the drives' directories.

@@ -216,8 +216,11 @@ void UserModel::Drag(int side, Point press, Point drop, int button, const std::a
   const Pane& source = panes[static_cast<size_t>(side - 1)];
   const int other = morvante::OtherSide(static_cast<int16_t>(side));
   const Pane& destination = panes[static_cast<size_t>(other - 1)];
-  // The tree has no links and no two letters on one directory: one directory, one path.
-  if (source.path == destination.path) return;
+  // Two views of one directory, by path or by the second letter on C:\SUB1, drag nothing.
+  if (disk_.Canonical(source.path) == disk_.Canonical(destination.path)) {
+    outcome_ = source.path == destination.path ? "one directory" : "one directory by a second letter";
+    return;
+  }
   const std::string name = IconAt(side, press, source);
   if (name.empty()) return;
   if (!LayoutOf(other).iconArea.Holds(drop.x) || !rows::kIconCellRows.Holds(drop.y)) return;
