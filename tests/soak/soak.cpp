@@ -1,6 +1,7 @@
 #include "tests/soak/soak.h"
 
 #include <deque>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -85,6 +86,7 @@ class Run {
     if (started_) Check(kind);
     if (!report_.failure.empty()) throw pc::PowerOff{SoakHost::kFailed};
     started_ = true;
+    if (report_.actions == options_.tamperAfter) Tamper();
     const int warmUp = options_.actions / 10;
     const int every = std::max(1, (options_.actions - warmUp) / 200);
     if (report_.actions >= warmUp && (report_.actions - warmUp) % every == 0) {
@@ -136,6 +138,25 @@ class Run {
         Fail(out.str());
         return;
       }
+    }
+  }
+
+  // What no action asked for, done to the host behind the program's back.
+  void Tamper() {
+    const DriveModel& c = *disk_.Drive('C');
+    const fs::path first = c.root / c.tree.children.begin()->second.host;
+    switch (options_.tamper) {
+      case SoakOptions::Tamper::kNone:
+        return;
+      case SoakOptions::Tamper::kRemoveAFile:
+        fs::remove(first);
+        return;
+      case SoakOptions::Tamper::kChangeAFile:
+        std::ofstream(first, std::ios::binary | std::ios::app) << "x";
+        return;
+      case SoakOptions::Tamper::kWriteAboveTheDrives:
+        std::ofstream(disk_.base / "STRAY.ICO") << "x";
+        return;
     }
   }
 

@@ -12,6 +12,10 @@ namespace soak {
 struct SoakOptions {
   uint64_t seed = 1;
   int actions = 1000;
+  // For the soak's own test: after this many actions, something the user did not ask
+  // for happens to the host directories, which the next check must report.
+  enum class Tamper { kNone, kRemoveAFile, kChangeAFile, kWriteAboveTheDrives } tamper = Tamper::kNone;
+  int tamperAfter = 0;
 };
 
 struct SoakReport {

@@ -51,4 +51,29 @@ TEST(Soak, RandomActionsChangeOnlyWhatTheUserAskedForAndKeepMemoryFlat) {
   EXPECT_LT(growth, 64 * 1024 + 256.0 * renames) << "the heap grows by " << perAction << " bytes an action";
 }
 
+// The checks see what no action asked for: each tampering is reported at the next
+// check, with the seed.
+TEST(Soak, ReportsWhatNoActionAskedFor) {
+  using Tamper = soak::SoakOptions::Tamper;
+  const struct {
+    Tamper tamper;
+    std::string expected;
+  } kCases[] = {
+      {Tamper::kRemoveAFile, "lost: C:\\"},
+      {Tamper::kChangeAFile, "changed: C:\\"},
+      {Tamper::kWriteAboveTheDrives, "created outside the drives"},
+  };
+  for (const auto& c : kCases) {
+    soak::SoakOptions options;
+    options.seed = 7;
+    options.actions = 40;
+    options.tamper = c.tamper;
+    options.tamperAfter = 20;
+    const soak::SoakReport report = soak::RunSoak(options);
+    EXPECT_EQ(report.actions, 21);
+    EXPECT_NE(report.failure.find("seed 7, action 21"), std::string::npos) << report.failure;
+    EXPECT_NE(report.failure.find(c.expected), std::string::npos) << report.failure;
+  }
+}
+
 }  // namespace
