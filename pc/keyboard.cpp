@@ -2,7 +2,13 @@
 
 namespace pc {
 
-void Keyboard::Push(uint8_t character, uint8_t scan_code) { queue_.emplace_back(character, scan_code); }
+bool Keyboard::Push(uint8_t character, uint8_t scan_code) {
+  // Without a bound, keys typed while nothing reads the keyboard would outlast any
+  // flush and come out later as a name the user never typed there.
+  if (queue_.size() >= kCapacity) return false;
+  queue_.emplace_back(character, scan_code);
+  return true;
+}
 
 std::optional<uint8_t> Keyboard::ReadChar() {
   if (pending_scan_) {

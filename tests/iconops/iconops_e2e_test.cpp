@@ -133,3 +133,23 @@ TEST(IconOpsEndToEnd, CopyMoveOverAFileDeleteAndRenameByAScript) {
 }
 
 }  // namespace
+
+namespace {
+
+// Thousands of keys typed at the main screen, where nothing reads the keyboard, do not
+// outlast the flush of the rename form and come out as a name nobody typed there: the
+// keyboard holds only 15 keys ahead.
+TEST(IconOpsEndToEnd, KeysTypedAheadDoNotBecomeTheNewName) {
+  TempDir c, work;
+  c.Write("ONE.ICO", SolidIcon(2));
+  std::string script = "wait 4\n";
+  for (int i = 0; i < 5; ++i) script += "type " + std::string(1000, 'x') + "\n";
+  script += "click 300 77\nwait 1\nclick 40 130\nwait 1.5\ntype AB\nkey enter\nwait 2\n";
+  std::ofstream(work.path() / "keys.txt") << script;
+  const std::string command = "cd '" + work.path().string() + "' && timeout 300 '" + MORVANTE_BINARY +
+                              "' --headless --drive C='" + c.path().string() + "' --script keys.txt >out.txt 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << ReadAll(work.path() / "out.txt");
+  EXPECT_EQ(FilesIn(c.path()), V{"AB.ICO"});
+}
+
+}  // namespace

@@ -74,3 +74,20 @@ TEST(Cmos, TheMachineAnswersWithItsDiskettes) {
 }
 
 }  // namespace
+
+namespace {
+
+// As the BIOS's ring of 16 words, the buffer holds 15 keys; the 16th is lost until the
+// program reads one.
+TEST(Keyboard, HoldsFifteenKeysAheadAndDropsTheRest) {
+  pc::Keyboard k;
+  for (int i = 0; i < 15; ++i) EXPECT_TRUE(k.Push(static_cast<uint8_t>('a' + i), 0x1E));
+  EXPECT_FALSE(k.Push('z', 0x2C));
+  EXPECT_EQ(k.ReadChar(), 'a');
+  EXPECT_TRUE(k.Push('z', 0x2C));
+  std::string rest;
+  while (k.HasKey()) rest += static_cast<char>(*k.ReadChar());
+  EXPECT_EQ(rest, "bcdefghijklmnoz");
+}
+
+}  // namespace
