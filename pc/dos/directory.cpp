@@ -46,6 +46,7 @@ void Directory::Take(std::vector<DirEntry> raw, const struct stat& st, bool doub
   mtime_ = st.st_mtim;
   ctime_ = st.st_ctim;
   stale_ = doubt;
+  verified_ns_ = 0;
   Rebuild(std::move(raw));
 }
 

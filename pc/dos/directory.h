@@ -58,6 +58,14 @@ class Directory {
   // the next look reads again.
   void Take(std::vector<DirEntry> raw, const struct stat& st, bool doubt);
   void MarkStale() { stale_ = true; }
+  // The view was found current (or read and trusted) at `now_ns` (CLOCK_MONOTONIC).
+  void MarkVerified(int64_t now_ns) { verified_ns_ = now_ns; }
+  // True when the view is trusted and was found current less than `life_ns` ago: an
+  // open by name may go by it without looking at the directory again, for the open
+  // itself then finds out whether the entry is still what the view says.
+  bool VerifiedWithin(int64_t now_ns, int64_t life_ns) const {
+    return !stale_ && verified_ns_ != 0 && now_ns - verified_ns_ < life_ns;
+  }
   // Entry statuses are kept for a short while, so that a count and the list that
   // follows it read each file's status once; a write through a handle in this
   // directory forgets them all.
@@ -72,6 +80,7 @@ class Directory {
   uint64_t generation_ = 0;
   uint64_t status_epoch_ = 1;
   bool stale_ = true;
+  int64_t verified_ns_ = 0;  // when last found current; 0: never
   // What the last read saw of the directory itself.
   dev_t dev_ = 0;
   ino_t ino_ = 0;

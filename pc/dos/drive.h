@@ -33,6 +33,17 @@ class Drive {
   virtual Directory* Listing(const std::string& dir, int& error) = 0;
   // The view as last read, without looking at the host; nullptr when never read.
   virtual Directory* Peek(const std::string& dir) = 0;
+  // The view of `dir` when it was found current within the last kRecentView_ns, else
+  // nullptr (then Listing looks). An open by name goes by it: the open of the host
+  // entry finds out itself whether the entry is still there and still a file, and a
+  // name the view lacks is looked up again with a fresh look.
+  Directory* RecentListing(const std::string& dir) {
+    Directory* d = Peek(dir);
+    return d != nullptr && d->VerifiedWithin(MonotonicNow_ns(), kRecentView_ns) ? d : nullptr;
+  }
+  // One tick of the host's file clock: a program that opens a file twice in a row (its
+  // size, then its contents) looks at the directory once.
+  static constexpr int64_t kRecentView_ns = 20'000'000;
   // Follows the link at `path`: true with the drive-relative path `real` of its
   // target (links resolved) and its kind when it leads to a file or a directory
   // inside the drive; false for a link that leads out, nowhere or round in circles.

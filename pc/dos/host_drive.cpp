@@ -116,6 +116,7 @@ Directory* HostDrive::Listing(const std::string& dir, int& error) {
   Directory& listing = cache_.Slot(dir);
   if (listing.Current(st)) {
     if (fd != root_fd_) ::close(fd);
+    listing.MarkVerified(MonotonicNow_ns());
     return &listing;
   }
   std::vector<DirEntry> raw;
@@ -127,7 +128,9 @@ Directory* HostDrive::Listing(const std::string& dir, int& error) {
   if (error != 0 && !unreadable) return nullptr;
   if (unreadable) raw.clear();
   error = 0;
-  listing.Take(std::move(raw), st, unreadable || TooCloseToTrust(st.st_mtim) || TooCloseToTrust(st.st_ctim));
+  const bool doubt = unreadable || TooCloseToTrust(st.st_mtim) || TooCloseToTrust(st.st_ctim);
+  listing.Take(std::move(raw), st, doubt);
+  if (!doubt) listing.MarkVerified(MonotonicNow_ns());
   return &listing;
 }
 
@@ -224,8 +227,9 @@ int HostDrive::OpenFile(const std::string& path, int flags, struct stat& st) {
     errno = ENOENT;
     return -1;
   }
-  // Back to blocking reads and writes; none of the other status flags is set.
-  fcntl(fd, F_SETFL, 0);
+  // O_NONBLOCK stays set: on a regular file it changes nothing, for reads and writes
+  // of regular files never wait for another party, and clearing it would cost every
+  // open a host call.
   return fd;
 }
 
