@@ -57,10 +57,6 @@ class Drive {
   virtual int OpenFile(const std::string& path, int flags, struct stat& st) = 0;
   // A descriptor of directory `dir` for the statuses of its entries, or -1.
   virtual int OpenDirectory(const std::string& dir) = 0;
-  // Reads the statuses of the entries of `listing` (whose directory `dir_fd` holds)
-  // that match `pattern` and have none fresh, when they are so many that reading
-  // them in parallel pays.
-  virtual void ReadStatuses(const Directory& listing, int dir_fd, const Fcb11& pattern) = 0;
 
   // Removes the entry at `path` (a file or a link, never what a link leads to).
   virtual int Remove(const std::string& path) = 0;
