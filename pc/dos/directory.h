@@ -15,6 +15,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -74,9 +75,15 @@ class Directory {
 
  private:
   void Rebuild(std::vector<DirEntry> raw);
+  // The lookup by DOS name: an open-addressed table of entry index + 1 (0: free), at
+  // most half full, hashed on the name; the names themselves stay in the entries, so a
+  // read of a directory of 10,000 files makes no node and copies no name for it.
+  void ResetIndex(size_t entries);
+  // The slot that holds `name` among `entries`, or the free slot where it would go.
+  size_t SlotOf(const std::vector<DirEntry>& entries, std::string_view name) const;
 
   std::vector<DirEntry> entries_;
-  std::unordered_map<std::string, size_t> by_dos_;
+  std::vector<uint32_t> by_dos_;
   uint64_t generation_ = 0;
   uint64_t status_epoch_ = 1;
   bool stale_ = true;
@@ -86,7 +93,9 @@ class Directory {
   ino_t ino_ = 0;
   timespec mtime_{};
   timespec ctime_{};
-  // Names handed out during the run, and the next alias number to try per stem.
+  // Names handed out during the run: those of the entries in view are in the view
+  // itself, those of entries that left it here, for the name they showed under stays
+  // theirs if they come back. Then the next alias number to try per stem.
   std::unordered_map<std::string, std::string> given_;
   std::unordered_map<std::string, unsigned> next_alias_;
 };
