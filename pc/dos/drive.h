@@ -41,9 +41,10 @@ class Drive {
     Directory* d = Peek(dir);
     return d != nullptr && d->VerifiedWithin(MonotonicNow_ns(), kRecentView_ns) ? d : nullptr;
   }
-  // One tick of the host's file clock: a program that opens a file twice in a row (its
-  // size, then its contents) looks at the directory once.
-  static constexpr int64_t kRecentView_ns = 20'000'000;
+  // As long as a status a search read serves: the names in a view never change while
+  // their entries stay, and the open itself finds out everything else, so a page of
+  // icons drawn looks at the directory once.
+  static constexpr int64_t kRecentView_ns = kStatusLife_ns;
   // Follows the link at `path`: true with the drive-relative path `real` of its
   // target (links resolved) and its kind when it leads to a file or a directory
   // inside the drive; false for a link that leads out, nowhere or round in circles.
