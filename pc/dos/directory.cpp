@@ -13,8 +13,11 @@ bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_se
 }  // namespace
 
 int64_t MonotonicNow_ns() {
+  // The coarse clock, a few milliseconds fine: every step of a search reads it, and
+  // it times windows of a quarter second; the fine one cost a listing of 10,000 files
+  // 2 ms of its CPU.
   timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
   return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
 }
 

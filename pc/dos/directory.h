@@ -105,7 +105,8 @@ class Directory {
 // enough that a file another program rewrites in place shows its new size and time
 // at the next look the user makes.
 inline constexpr int64_t kStatusLife_ns = 250'000'000;
-// The host's monotonic clock, which times those statuses.
+// The host's monotonic clock (coarse, a few milliseconds fine), which times those
+// statuses.
 int64_t MonotonicNow_ns();
 // True when the status a search read of `e` still serves at `now_ns`.
 inline bool StatusFresh(const DirEntry& e, const Directory& d, int64_t now_ns) {

@@ -65,6 +65,7 @@ class Handles {
   std::optional<OpenFile> TakeKept(int drive, const std::string& target, uint64_t generation, int64_t now_ns);
   // Closes the kept file: the DOS changed something, or is about to.
   void DropKept();
+  // Read from the coarse monotonic clock, so in practice until its next tick or two.
   static constexpr int64_t kKeep_ns = 2'000'000;
 
   bool SharingAllows(dev_t dev, ino_t ino, uint8_t access, uint8_t share) const;
