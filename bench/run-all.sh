@@ -3,7 +3,8 @@
 # process timings (start-up, a headless run, the 32-icon page with its screenshot, the
 # folders of 10,000 and 20,000 icons with two page-downs), the host calls per icon drawn,
 # bench/montage.sh's ratio against ImageMagick and bench/idle.sh's idle window.
-# Prints one markdown table; with a second build directory, a column for each build.
+# Prints one markdown table; with a second build directory, a column for each build (the
+# process timings run the two in turn; the scripts and Google Benchmark one after the other).
 # Process figures are medians of RUNS runs (default 11) of the whole process's
 # CPU (user + system, all threads) and maximum resident set, as the kernel accounts them.
 # Usage: bench/run-all.sh [build dir, default build/release] [baseline build dir]
@@ -39,19 +40,25 @@ EOF
 printf 'wait 1\nclick 50 464\nwait 0.5\nclick 50 464\nwait 0.5\n' >"$work/pagedown.txt"
 sleep 0.1  # past the host clock's tick, so that no directory read is doubted
 
-# Median user + system ms and median max RSS MiB of `runs` runs of the command given,
-# from the kernel's accounting of each finished child (wait4), all threads counted.
+# For each build, the median user + system ms and the median max RSS MiB of `runs` runs
+# of the command given, its "@" standing for the build's morvante, from the kernel's
+# accounting of each finished child (wait4), all threads counted: one line a build. The
+# builds run in turn, A B A B ..., so that the machine's drift touches them alike.
 process() {
-  python3 - "$runs" "$@" <<'EOF'
+  python3 - "$runs" "${#builds[@]}" "${builds[@]}" "$@" <<'EOF'
 import os, statistics, subprocess, sys
-runs, command = int(sys.argv[1]), sys.argv[2:]
-cpu, rss = [], []
+runs, n = int(sys.argv[1]), int(sys.argv[2])
+builds, command = sys.argv[3:3 + n], sys.argv[3 + n:]
+cpu, rss = [[] for _ in builds], [[] for _ in builds]
 for _ in range(runs):
-    child = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, _, usage = os.wait4(child.pid, 0)
-    cpu.append(1000 * (usage.ru_utime + usage.ru_stime))
-    rss.append(usage.ru_maxrss / 1024)
-print(f"{statistics.median(cpu):.1f} {statistics.median(rss):.1f}")
+    for k, build in enumerate(builds):
+        args = [os.path.join(build, "morvante") if a == "@" else a for a in command]
+        child = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _, _, usage = os.wait4(child.pid, 0)
+        cpu[k].append(1000 * (usage.ru_utime + usage.ru_stime))
+        rss[k].append(usage.ru_maxrss / 1024)
+for k in range(len(builds)):
+    print(f"{statistics.median(cpu[k]):.1f} {statistics.median(rss[k]):.1f}")
 EOF
 }
 
@@ -79,23 +86,32 @@ add() {  # add NAME COLUMN VALUE
   value[$key]="$3"
 }
 
+# add_process NAME [PEAK NAME] -- ARGS: the CPU (and the peak) of each build for ARGS.
+add_process() {
+  local name="$1" peak="" column=0 cpu rss
+  shift
+  if [ "$1" != "--" ]; then peak="$1"; shift; fi
+  shift
+  while read -r cpu rss; do
+    add "$name" "$column" "$cpu"
+    [ -n "$peak" ] && add "$peak" "$column" "$rss"
+    column=$((column + 1))
+  done < <(cd "$work" && process "$@")
+}
+echo "measuring the processes ..." >&2
+add_process "process: --version (ms CPU)" -- @ --version
+add_process "process: headless, 32 icons (ms CPU)" -- @ --headless --drive "C=$work/p32"
+add_process "process: 32 icons with --screenshot (ms CPU)" -- @ --headless --drive "C=$work/p32" --screenshot "$work/s.png"
+add_process "process: 10,000 icons, two page-downs (ms CPU)" "process: 10,000 icons, two page-downs (MiB peak)" -- \
+  @ --headless --drive "C=$work/p10k" --script "$work/pagedown.txt"
+add_process "process: 20,000 icons, two page-downs (ms CPU)" -- @ --headless --drive "C=$work/p20k" --script "$work/pagedown.txt"
+
 for column in "${!builds[@]}"; do
   build="${builds[$column]}"
   binary="$build/morvante"
   echo "measuring $build ..." >&2
-  read -r cpu _ < <(process "$binary" --version)
-  add "process: --version (ms CPU)" "$column" "$cpu"
-  read -r cpu _ < <(cd "$work" && process "$binary" --headless --drive "C=$work/p32")
-  add "process: headless, 32 icons (ms CPU)" "$column" "$cpu"
-  read -r cpu _ < <(cd "$work" && process "$binary" --headless --drive "C=$work/p32" --screenshot "$work/s.png")
-  add "process: 32 icons with --screenshot (ms CPU)" "$column" "$cpu"
-  read -r cpu rss < <(cd "$work" && process "$binary" --headless --drive "C=$work/p10k" --script "$work/pagedown.txt")
-  add "process: 10,000 icons, two page-downs (ms CPU)" "$column" "$cpu"
-  add "process: 10,000 icons, two page-downs (MiB peak)" "$column" "$rss"
-  cpu10k="$cpu"
-  read -r cpu rss < <(cd "$work" && process "$binary" --headless --drive "C=$work/p20k" --script "$work/pagedown.txt")
-  add "process: 20,000 icons, two page-downs (ms CPU)" "$column" "$cpu"
-  add "process: 20,000 / 10,000" "$column" "$(python3 -c "print(f'{$cpu / $cpu10k:.2f}')")"
+  add "process: 20,000 / 10,000" "$column" \
+    "$(python3 -c "print(f'{${value[process: 20,000 icons, two page-downs (ms CPU)|$column]} / ${value[process: 10,000 icons, two page-downs (ms CPU)|$column]}:.2f}')")"
   add "host calls per icon drawn" "$column" "$(calls_per_icon "$build")"
 
   if command -v montage >/dev/null; then
