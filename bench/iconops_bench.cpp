@@ -1,6 +1,6 @@
 // The icon operations in a big directory: a left-button copy into a pane of 10,000
 // icons, from the press to the redrawn grid, and one deletion of delete mode there. The
-// process's CPU time counts, the threads with which DOS reads a large directory included.
+// process's CPU time counts, every thread of the process included.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -52,7 +52,7 @@ struct Indexed {
 };
 
 // Packs one row of indices, 8 / Depth to a byte with the leftmost in the highest bits;
-// `from` holds a multiple of 8 / Depth indices, the last ones 0.
+// `from` holds a multiple of 8 / Depth indices, the last ones 0; `to` may be `from`.
 template <int Depth>
 void PackRow(const uint8_t* from, uint8_t* to, size_t row_bytes) {
   constexpr int kPerByte = 8 / Depth;
@@ -63,12 +63,16 @@ void PackRow(const uint8_t* from, uint8_t* to, size_t row_bytes) {
   }
 }
 
-// The picture as indexed colour, or false when more than 256 colours show.
-bool ToIndexed(const uint8_t* rgb, int width, int height, Indexed& out) {
+// The picture as indexed colour, or false when more than 256 colours show. Kept out of
+// WritePng: a function that calls setjmp keeps its variables in memory rather than in
+// registers, and this loop over every pixel ran at half its speed inlined there.
+[[gnu::noinline]] bool ToIndexed(const uint8_t* rgb, int width, int height, Indexed& out) {
   // The indices one byte a pixel, each row padded with zeros to a whole number of
-  // packed bytes at the smallest depth.
+  // packed bytes at the smallest depth; packed in place afterwards, for one buffer of a
+  // third of a megabyte less to fault in.
   const size_t w = static_cast<size_t>(width), stride = (w + 7) / 8 * 8;
-  std::vector<uint8_t> indices(stride * static_cast<size_t>(height), 0);
+  std::vector<uint8_t>& indices = out.rows;
+  indices.assign(stride * static_cast<size_t>(height), 0);
   // An open-addressed table from colour to palette index; a slot holds colour + 1, so
   // that 0 marks it free. 1024 slots keep it at most a quarter full.
   constexpr uint32_t kSlots = 1024;
@@ -99,7 +103,8 @@ bool ToIndexed(const uint8_t* rgb, int width, int height, Indexed& out) {
   const size_t colours = out.palette.size();
   out.depth = colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
   out.row_bytes = (w * static_cast<size_t>(out.depth) + 7) / 8;
-  out.rows.assign(out.row_bytes * static_cast<size_t>(height), 0);
+  // Packed row y starts at or before row y of indices, and each packed byte is written
+  // after the indices it is made of were read, so the rows can be packed in place.
   for (int y = 0; y < height; ++y) {
     const uint8_t* from = indices.data() + static_cast<size_t>(y) * stride;
     uint8_t* to = out.rows.data() + static_cast<size_t>(y) * out.row_bytes;
@@ -110,6 +115,7 @@ bool ToIndexed(const uint8_t* rgb, int width, int height, Indexed& out) {
       default: PackRow<8>(from, to, out.row_bytes); break;
     }
   }
+  out.rows.resize(out.row_bytes * static_cast<size_t>(height));
   return true;
 }
 

@@ -94,9 +94,12 @@ void DrawIconPage(Program& program, int16_t side) {
   if (pane.iconPage > pane.iconCount - 1) pane.iconPage = static_cast<int16_t>(std::max(0, pane.iconPage - kPage));
 
   const std::string separator = !path.empty() && path.back() == '\\' ? "" : "\\";
+  // Names from the page on are trimmed; most are already, from an earlier draw, and
+  // those are only looked at, so a page of a huge directory costs no copy of every
+  // name after it.
   for (int i = pane.iconPage + 1; i <= pane.iconCount; ++i) {
     auto& name = pane.iconNames[static_cast<size_t>(i - 1)];
-    name = TrimSpaces(name);
+    if (!name.empty() && (name.front() == ' ' || name.back() == ' ')) name = TrimSpaces(name);
   }
 
   int i = pane.iconPage + 1;

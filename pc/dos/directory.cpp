@@ -13,14 +13,31 @@ bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_se
 }  // namespace
 
 int64_t MonotonicNow_ns() {
+  // The coarse clock, a few milliseconds fine: every step of a search reads it, and
+  // it times windows of a quarter second; the fine one cost a listing of 10,000 files
+  // 2 ms of its CPU.
   timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
   return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
 }
 
+void Directory::ResetIndex(size_t entries) {
+  size_t slots = 16;
+  while (slots < 2 * entries) slots <<= 1;
+  by_dos_.assign(slots, 0);
+}
+
+size_t Directory::SlotOf(const std::vector<DirEntry>& entries, std::string_view name) const {
+  const size_t mask = by_dos_.size() - 1;
+  size_t slot = std::hash<std::string_view>{}(name) & mask;
+  while (by_dos_[slot] != 0 && entries[by_dos_[slot] - 1].dos != name) slot = (slot + 1) & mask;
+  return slot;
+}
+
 const DirEntry* Directory::FindDos(const std::string& dos_name) const {
-  const auto it = by_dos_.find(dos_name);
-  return it == by_dos_.end() ? nullptr : &entries_[it->second];
+  if (by_dos_.empty()) return nullptr;
+  const uint32_t at = by_dos_[SlotOf(entries_, dos_name)];
+  return at == 0 ? nullptr : &entries_[at - 1];
 }
 
 size_t Directory::IndexAfter(const std::string& host_name) const {
@@ -46,24 +63,53 @@ void Directory::Take(std::vector<DirEntry> raw, const struct stat& st, bool doub
   mtime_ = st.st_mtim;
   ctime_ = st.st_ctim;
   stale_ = doubt;
+  verified_ns_ = 0;
   Rebuild(std::move(raw));
 }
 
 void Directory::Rebuild(std::vector<DirEntry> raw) {
-  std::sort(raw.begin(), raw.end(), [](const DirEntry& a, const DirEntry& b) { return a.host < b.host; });
-  by_dos_.clear();
-  by_dos_.reserve(raw.size() * 2);
+  // Sorted by index, then moved once into place: an entry is too big to move at every
+  // step of the sort.
+  {
+    std::vector<uint32_t> order(raw.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&raw](uint32_t a, uint32_t b) { return raw[a].host < raw[b].host; });
+    std::vector<DirEntry> sorted;
+    sorted.reserve(raw.size());
+    for (const uint32_t i : order) sorted.push_back(std::move(raw[i]));
+    raw = std::move(sorted);
+  }
+  ResetIndex(raw.size());
   auto claim = [&](size_t i, const std::string& name) {
-    if (name.empty() || !by_dos_.emplace(name, i).second) return false;
+    if (name.empty()) return false;
+    const size_t slot = SlotOf(raw, name);
+    if (by_dos_[slot] != 0) return false;
     raw[i].dos = name;
+    by_dos_[slot] = static_cast<uint32_t>(i + 1);
     return true;
   };
   // First the names already shown during this run, so that they stay; then plain
   // names in byte order; then aliases for the rest, so that an alias never takes a
-  // plain name that a later entry would have had.
-  for (size_t i = 0; i < raw.size(); ++i) {
-    const auto it = given_.find(raw[i].host);
-    if (it != given_.end()) claim(i, it->second);
+  // plain name that a later entry would have had. The last view and the new read are
+  // both in host byte order, so one merge finds each entry's name of before, carries
+  // over the statuses read of entries still there and keeps the names of the entries
+  // that are gone.
+  std::vector<DirEntry>& old = entries_;
+  for (size_t i = 0, j = 0; i < raw.size() || j < old.size();) {
+    const int order = i == raw.size() ? 1 : j == old.size() ? -1 : raw[i].host.compare(old[j].host);
+    if (order == 0) {
+      raw[i].status = old[j].status;
+      claim(i++, old[j++].dos);
+    } else if (order < 0) {
+      if (!given_.empty()) {
+        const auto it = given_.find(raw[i].host);
+        if (it != given_.end()) claim(i, it->second);
+      }
+      ++i;
+    } else {
+      given_[old[j].host] = old[j].dos;
+      ++j;
+    }
   }
   for (size_t i = 0; i < raw.size(); ++i) {
     if (!raw[i].dos.empty()) continue;
@@ -91,21 +137,12 @@ void Directory::Rebuild(std::vector<DirEntry> raw) {
       continue;
     }
     e.fcb = NameToFcb(e.dos);
-    given_[e.host] = e.dos;
-  }
-  // Statuses read of entries that are still there stay good: both lists are in
-  // host byte order, so one merge carries them over.
-  for (size_t i = 0, j = 0; i < raw.size() && j < entries_.size();) {
-    const int order = raw[i].host.compare(entries_[j].host);
-    if (order == 0) raw[i++].status = entries_[j++].status;
-    else if (order < 0) ++i;
-    else ++j;
   }
   entries_ = std::move(raw);
   if (unnamed) {
     std::erase_if(entries_, [](const DirEntry& e) { return e.dos.empty(); });
-    by_dos_.clear();
-    for (size_t i = 0; i < entries_.size(); ++i) by_dos_.emplace(entries_[i].dos, i);
+    ResetIndex(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) by_dos_[SlotOf(entries_, entries_[i].dos)] = static_cast<uint32_t>(i + 1);
   }
   ++generation_;
 }

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -58,6 +59,14 @@ class Directory {
   // the next look reads again.
   void Take(std::vector<DirEntry> raw, const struct stat& st, bool doubt);
   void MarkStale() { stale_ = true; }
+  // The view was found current (or read and trusted) at `now_ns` (CLOCK_MONOTONIC).
+  void MarkVerified(int64_t now_ns) { verified_ns_ = now_ns; }
+  // True when the view is trusted and was found current less than `life_ns` ago: an
+  // open by name may go by it without looking at the directory again, for the open
+  // itself then finds out whether the entry is still what the view says.
+  bool VerifiedWithin(int64_t now_ns, int64_t life_ns) const {
+    return !stale_ && verified_ns_ != 0 && now_ns - verified_ns_ < life_ns;
+  }
   // Entry statuses are kept for a short while, so that a count and the list that
   // follows it read each file's status once; a write through a handle in this
   // directory forgets them all.
@@ -66,18 +75,27 @@ class Directory {
 
  private:
   void Rebuild(std::vector<DirEntry> raw);
+  // The lookup by DOS name: an open-addressed table of entry index + 1 (0: free), at
+  // most half full, hashed on the name; the names themselves stay in the entries, so a
+  // read of a directory of 10,000 files makes no node and copies no name for it.
+  void ResetIndex(size_t entries);
+  // The slot that holds `name` among `entries`, or the free slot where it would go.
+  size_t SlotOf(const std::vector<DirEntry>& entries, std::string_view name) const;
 
   std::vector<DirEntry> entries_;
-  std::unordered_map<std::string, size_t> by_dos_;
+  std::vector<uint32_t> by_dos_;
   uint64_t generation_ = 0;
   uint64_t status_epoch_ = 1;
   bool stale_ = true;
+  int64_t verified_ns_ = 0;  // when last found current; 0: never
   // What the last read saw of the directory itself.
   dev_t dev_ = 0;
   ino_t ino_ = 0;
   timespec mtime_{};
   timespec ctime_{};
-  // Names handed out during the run, and the next alias number to try per stem.
+  // Names handed out during the run: those of the entries in view are in the view
+  // itself, those of entries that left it here, for the name they showed under stays
+  // theirs if they come back. Then the next alias number to try per stem.
   std::unordered_map<std::string, std::string> given_;
   std::unordered_map<std::string, unsigned> next_alias_;
 };
@@ -87,7 +105,8 @@ class Directory {
 // enough that a file another program rewrites in place shows its new size and time
 // at the next look the user makes.
 inline constexpr int64_t kStatusLife_ns = 250'000'000;
-// The host's monotonic clock, which times those statuses.
+// The host's monotonic clock (coarse, a few milliseconds fine), which times those
+// statuses.
 int64_t MonotonicNow_ns();
 // True when the status a search read of `e` still serves at `now_ns`.
 inline bool StatusFresh(const DirEntry& e, const Directory& d, int64_t now_ns) {

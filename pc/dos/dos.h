@@ -60,6 +60,8 @@ class Dos {
   void CanonicalName(Regs& regs);
   dos::Outcome Create(Regs& regs);
   dos::Outcome Open(Regs& regs);
+  // One try of Open: with `recent`, by a directory view found current a moment ago.
+  dos::Outcome OpenWith(Regs& regs, bool recent);
   dos::Outcome Close(Regs& regs);
   dos::Outcome Read(Regs& regs);
   dos::Outcome Write(Regs& regs);
@@ -77,6 +79,7 @@ class Dos {
   dos::Finder finder_;
   FarPtr dta_{};
   std::vector<uint8_t> buffer_;  // one read or write at a time
+  uint64_t writes_ = 0;          // writes, truncations and creates through any handle
 };
 
 }  // namespace pc

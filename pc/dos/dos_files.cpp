@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "pc/dos/beneath.h"
@@ -35,6 +36,8 @@ Outcome Dos::Create(Regs& regs) {
   if (r.info->read_only) return Outcome::Critical(kCritWriteProtected, Access::kWrite, r.drive);
   const auto handle = handles_.Free();
   if (!handle) return Outcome::Error(kErrTooManyOpenFiles);
+  handles_.DropKept();
+  ++writes_;
 
   int fd = -1;
   struct stat st {};
@@ -70,18 +73,29 @@ Outcome Dos::Create(Regs& regs) {
                                  .ino = st.st_ino,
                                  .drive = r.drive,
                                  .write_protected = false,
-                                 .dir = r.dir});
+                                 .dir = r.dir,
+                                 .writes = writes_,
+                                 .target = {},
+                                 .generation = 0});
   regs.ax = *handle;
   return Outcome::Ok();
 }
 
 Outcome Dos::Open(Regs& regs) {
+  // A file that a program opened a moment ago is opened again by the directory view of
+  // then; when that fails, for whatever reason, the open is tried again with a fresh
+  // look at the directory, so that it answers as a fresh look would.
+  const Outcome o = OpenWith(regs, true);
+  return o.ok() ? o : OpenWith(regs, false);
+}
+
+Outcome Dos::OpenWith(Regs& regs, bool recent) {
   const uint8_t access = regs.al() & 0x07;
   const uint8_t share = (regs.al() >> 4) & 0x07;
   if (access > kAccessReadWrite || share > kShareDenyNone) return Outcome::Error(kErrInvalidAccess);
   const std::string name = ReadPath(regs.ds, regs.dx);
   Resolved r;
-  Outcome o = drives_.Resolve(name, {.bad_name_error = kErrFileNotFound}, r);
+  Outcome o = drives_.Resolve(name, {.bad_name_error = kErrFileNotFound, .recent = recent}, r);
   if (!o.ok()) return o;
   if (!r.has_name) return Outcome::Error(kErrPathNotFound);
   if (!r.entry.has_value() || r.kind == EntryKind::kOther) return Outcome::Error(kErrFileNotFound);
@@ -89,6 +103,23 @@ Outcome Dos::Open(Regs& regs) {
   const bool writes = access != kAccessRead;
   const auto handle = handles_.Free();
   if (!handle) return Outcome::Error(kErrTooManyOpenFiles);
+  // A read goes on the host file kept from the last close when it is the same file,
+  // closed a moment ago, through the same view of its directory.
+  if (!writes) {
+    if (auto kept = handles_.TakeKept(r.drive, r.target, r.listing->generation(), MonotonicNow_ns())) {
+      if (!handles_.SharingAllows(kept->dev, kept->ino, access, share)) {
+        ::close(kept->fd);
+        return Outcome::Error(kErrSharingViolation);
+      }
+      kept->share = share;
+      kept->write_protected = r.info->read_only;
+      handles_.Put(*handle, *kept);
+      regs.ax = *handle;
+      return Outcome::Ok();
+    }
+  } else {
+    handles_.DropKept();
+  }
   // On a write-protected drive the open succeeds, as on a write-protected diskette;
   // the first write fails as a critical error. The file is opened first and checked
   // by its descriptor, so the checks hold for the file the handle gets.
@@ -111,7 +142,11 @@ Outcome Dos::Open(Regs& regs) {
                                  .ino = st.st_ino,
                                  .drive = r.drive,
                                  .write_protected = r.info->read_only,
-                                 .dir = r.dir});
+                                 .dir = r.dir,
+                                 .size = st.st_size,
+                                 .writes = writes_,
+                                 .target = r.target,
+                                 .generation = r.listing->generation()});
   regs.ax = *handle;
   return Outcome::Ok();
 }
@@ -133,13 +168,14 @@ Outcome Dos::Read(Regs& regs) {
   buffer_.resize(want);
   size_t got = 0;
   while (got < want) {
-    const ssize_t n = ::read(f->fd, buffer_.data() + got, want - got);
+    const ssize_t n = ::pread(f->fd, buffer_.data() + got, want - got, f->position + off_t(got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && got == 0) return FromErrno(errno, Access::kRead).On(f->drive);
     if (n <= 0) break;
     got += static_cast<size_t>(n);
   }
   memory_.Write(Memory::Linear(regs.ds, regs.dx), buffer_.data(), got);
+  f->position += off_t(got);
   regs.ax = static_cast<uint16_t>(got);
   return Outcome::Ok();
 }
@@ -153,11 +189,14 @@ Outcome Dos::Write(Regs& regs) {
   if (f == nullptr) return Outcome::Error(kErrInvalidHandle);
   if (f->access == kAccessRead) return Outcome::Error(kErrAccessDenied);
   if (f->write_protected) return Outcome::Critical(kCritWriteProtected, Access::kWrite, f->drive);
+  handles_.DropKept();
+  ++writes_;
   if (regs.cx == 0) {
     // A write of no bytes sets the file's end at the current position.
-    const off_t at = lseek(f->fd, 0, SEEK_CUR);
     drives_.ForgetStatuses(f->drive, f->dir);
-    if (at < 0 || ftruncate(f->fd, at) != 0) return FromErrno(errno, Access::kWrite).On(f->drive);
+    if (ftruncate(f->fd, f->position) != 0) return FromErrno(errno, Access::kWrite).On(f->drive);
+    f->size = f->position;
+    f->writes = writes_;
     regs.ax = 0;
     return Outcome::Ok();
   }
@@ -167,7 +206,7 @@ Outcome Dos::Write(Regs& regs) {
   drives_.ForgetStatuses(f->drive, f->dir);
   size_t put = 0;
   while (put < want) {
-    const ssize_t n = ::write(f->fd, buffer_.data() + put, want - put);
+    const ssize_t n = ::pwrite(f->fd, buffer_.data() + put, want - put, f->position + off_t(put));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       // A full disk is a short write, as DOS reports it: fewer bytes, no error.
@@ -176,6 +215,13 @@ Outcome Dos::Write(Regs& regs) {
       break;
     }
     put += static_cast<size_t>(n);
+  }
+  f->position += off_t(put);
+  // This handle knows the size its own write leaves; another handle's writes since its
+  // open leave it to be asked of the host at the next seek from the end.
+  if (f->writes + 1 == writes_) {
+    f->size = std::max(f->size, f->position);
+    f->writes = writes_;
   }
   regs.ax = static_cast<uint16_t>(put);
   return Outcome::Ok();
@@ -189,9 +235,21 @@ Outcome Dos::Seek(Regs& regs) {
   // From the start the offset is unsigned; from the current position or the end it
   // is signed.
   const off_t offset = regs.al() == 0 ? off_t(raw) : off_t(static_cast<int32_t>(raw));
-  const int whence = regs.al() == 0 ? SEEK_SET : regs.al() == 1 ? SEEK_CUR : SEEK_END;
-  const off_t at = lseek(f->fd, offset, whence);
+  off_t base = regs.al() == 0 ? 0 : f->position;
+  if (regs.al() == 2) {
+    // The size as the open found it serves until the DOS writes somewhere; then the
+    // host is asked.
+    if (f->writes != writes_) {
+      struct stat st {};
+      if (fstat(f->fd, &st) != 0) return FromErrno(errno, Access::kRead).On(f->drive);
+      f->size = st.st_size;
+      f->writes = writes_;
+    }
+    base = f->size;
+  }
+  const off_t at = base + offset;
   if (at < 0) return Outcome::Error(kErrInvalidFunction);
+  f->position = at;
   const auto position = static_cast<uint32_t>(std::min<off_t>(at, 0xFFFFFFFF));
   regs.ax = static_cast<uint16_t>(position);
   regs.dx = static_cast<uint16_t>(position >> 16);
@@ -212,6 +270,7 @@ Outcome Dos::FileTime(Regs& regs) {
   }
   if (regs.al() != 1) return Outcome::Error(kErrInvalidFunction);
   if (f->write_protected) return Outcome::Critical(kCritWriteProtected, Access::kWrite, f->drive);
+  handles_.DropKept();
   drives_.ForgetStatuses(f->drive, f->dir);
   timespec times[2] = {{0, UTIME_OMIT}, {FromDosTime(regs.cx, regs.dx), 0}};
   if (futimens(f->fd, times) != 0) return FromErrno(errno, Access::kWrite).On(f->drive);

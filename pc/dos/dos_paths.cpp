@@ -15,6 +15,7 @@ namespace pc {
 using namespace dos;
 
 Outcome Dos::Delete(Regs& regs) {
+  handles_.DropKept();
   const std::string name = ReadPath(regs.ds, regs.dx);
   Resolved r;
   Outcome o = drives_.Resolve(name, {.bad_name_error = kErrFileNotFound, .access = Access::kWrite}, r);
@@ -35,6 +36,7 @@ Outcome Dos::Delete(Regs& regs) {
 }
 
 Outcome Dos::Rename(Regs& regs) {
+  handles_.DropKept();
   const std::string old_name = ReadPath(regs.ds, regs.dx);
   const std::string new_name = ReadPath(regs.es, regs.di);
   Resolved from, to;

@@ -33,6 +33,18 @@ class Drive {
   virtual Directory* Listing(const std::string& dir, int& error) = 0;
   // The view as last read, without looking at the host; nullptr when never read.
   virtual Directory* Peek(const std::string& dir) = 0;
+  // The view of `dir` when it was found current within the last kRecentView_ns, else
+  // nullptr (then Listing looks). An open by name goes by it: the open of the host
+  // entry finds out itself whether the entry is still there and still a file, and a
+  // name the view lacks is looked up again with a fresh look.
+  Directory* RecentListing(const std::string& dir) {
+    Directory* d = Peek(dir);
+    return d != nullptr && d->VerifiedWithin(MonotonicNow_ns(), kRecentView_ns) ? d : nullptr;
+  }
+  // As long as a status a search read serves: the names in a view never change while
+  // their entries stay, and the open itself finds out everything else, so a page of
+  // icons drawn looks at the directory once.
+  static constexpr int64_t kRecentView_ns = kStatusLife_ns;
   // Follows the link at `path`: true with the drive-relative path `real` of its
   // target (links resolved) and its kind when it leads to a file or a directory
   // inside the drive; false for a link that leads out, nowhere or round in circles.
@@ -46,10 +58,6 @@ class Drive {
   virtual int OpenFile(const std::string& path, int flags, struct stat& st) = 0;
   // A descriptor of directory `dir` for the statuses of its entries, or -1.
   virtual int OpenDirectory(const std::string& dir) = 0;
-  // Reads the statuses of the entries of `listing` (whose directory `dir_fd` holds)
-  // that match `pattern` and have none fresh, when they are so many that reading
-  // them in parallel pays.
-  virtual void ReadStatuses(const Directory& listing, int dir_fd, const Fcb11& pattern) = 0;
 
   // Removes the entry at `path` (a file or a link, never what a link leads to).
   virtual int Remove(const std::string& path) = 0;

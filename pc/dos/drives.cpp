@@ -100,8 +100,12 @@ Outcome Drives::Resolve(const std::string& text, const ResolveOptions& options, 
   Drive& files = *out.files;
   std::string dir;
   int error = 0;
+  const auto look = [&](const std::string& at) {
+    Directory* recent = options.recent ? files.RecentListing(at) : nullptr;
+    return recent != nullptr ? recent : files.Listing(at, error);
+  };
   for (const Fcb11& d : dirs) {
-    Directory* listing = files.Listing(dir, error);
+    Directory* listing = look(dir);
     if (listing == nullptr) return FromErrno(error, options.access, Missing::kPath).On(out.drive);
     const DirEntry* e = listing->FindDos(FcbToName(d));
     if (e == nullptr) return Outcome::Error(kErrPathNotFound);
@@ -117,7 +121,7 @@ Outcome Drives::Resolve(const std::string& text, const ResolveOptions& options, 
       return Outcome::Error(kErrPathNotFound);  // a path through a file
     }
   }
-  out.listing = files.Listing(dir, error);
+  out.listing = look(dir);
   if (out.listing == nullptr) return FromErrno(error, options.access, Missing::kPath).On(out.drive);
   out.dir = dir;
   out.at_root = dir.empty();

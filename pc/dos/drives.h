@@ -53,6 +53,9 @@ struct ResolveOptions {
   uint16_t bad_name_error = kErrPathNotFound;
   // What the call will do, for the critical error of an empty diskette drive.
   Access access = Access::kRead;
+  // An open by name: a view found current a moment ago serves without a new look
+  // (Drive::RecentListing); the caller looks again when what it found fails.
+  bool recent = false;
 };
 
 class Drives {

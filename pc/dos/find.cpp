@@ -52,7 +52,6 @@ Outcome Finder::First(const std::string& pattern, uint8_t attribute, uint32_t dt
   memory_.Write8(dta + 0x0C, attribute);
   memory_.Write32(dta + 0x0D, serial);
   if (attribute == kAttrVolume) return Outcome::Error(kErrNoMoreFiles);
-  r.files->ReadStatuses(*r.listing, s.fd, s.pattern);
   return Continue(s, dta);
 }
 

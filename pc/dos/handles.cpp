@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "pc/dos/directory.h"
+
 namespace pc::dos {
 namespace {
 
@@ -26,6 +28,7 @@ bool Denies(uint8_t share, uint8_t access) {
 Handles::~Handles() {
   for (OpenFile& f : files_)
     if (f.fd >= 0) ::close(f.fd);
+  DropKept();
 }
 
 std::optional<uint16_t> Handles::Free() const {
@@ -42,9 +45,34 @@ OpenFile* Handles::Get(uint16_t handle) {
 bool Handles::Close(uint16_t handle) {
   OpenFile* f = Get(handle);
   if (f == nullptr) return false;
-  ::close(f->fd);
+  DropKept();
+  if (f->access == kAccessRead && !f->target.empty()) {
+    kept_ = std::move(*f);
+    kept_ns_ = MonotonicNow_ns();
+  } else {
+    ::close(f->fd);
+  }
   *f = OpenFile{};
   return true;
+}
+
+std::optional<OpenFile> Handles::TakeKept(int drive, const std::string& target, uint64_t generation,
+                                          int64_t now_ns) {
+  if (kept_.fd < 0) return std::nullopt;
+  if (kept_.drive != drive || kept_.target != target || kept_.generation != generation ||
+      now_ns - kept_ns_ >= kKeep_ns) {
+    DropKept();
+    return std::nullopt;
+  }
+  OpenFile f = std::move(kept_);
+  kept_ = OpenFile{};
+  f.position = 0;
+  return f;
+}
+
+void Handles::DropKept() {
+  if (kept_.fd >= 0) ::close(kept_.fd);
+  kept_ = OpenFile{};
 }
 
 bool Handles::SharingAllows(dev_t dev, ino_t ino, uint8_t access, uint8_t share) const {

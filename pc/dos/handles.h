@@ -30,6 +30,15 @@ struct OpenFile {
   int drive = 0;            // 0 = A, for critical errors
   bool write_protected = false;  // on a --read-only drive
   std::string dir;          // the directory holding it (drive-relative), whose view a write may change
+  // The file pointer is kept here rather than in the host descriptor: reads and writes
+  // go at it (pread, pwrite), so a seek costs no host call.
+  off_t position = 0;
+  // The size as the open found it, or as this handle's own writes left it, while the
+  // DOS has written nothing anywhere since (`writes`, its count of writes, then).
+  off_t size = 0;
+  uint64_t writes = 0;
+  std::string target;       // the host file's drive-relative path
+  uint64_t generation = 0;  // that of the directory view the open went by
 };
 
 class Handles {
@@ -46,14 +55,26 @@ class Handles {
   std::optional<uint16_t> Free() const;
   OpenFile* Get(uint16_t handle);
   void Put(uint16_t handle, const OpenFile& file) { files_[handle] = file; }
-  // Closes the host file; false for a handle that is not open.
+  // Closes the handle; false for one that is not open. The host file of a read-only
+  // handle stays open for a moment, as the kept file, for a program that opens a file
+  // twice in a row (for its size, then for its contents) opens it on the host once.
   bool Close(uint16_t handle);
+  // The kept file when it is `target` on `drive`, closed less than kKeep_ns before
+  // `now_ns` and found through a view of the same `generation`, ready to read from
+  // its start; else nothing, and the kept file is closed.
+  std::optional<OpenFile> TakeKept(int drive, const std::string& target, uint64_t generation, int64_t now_ns);
+  // Closes the kept file: the DOS changed something, or is about to.
+  void DropKept();
+  // Read from the coarse monotonic clock, so in practice until its next tick or two.
+  static constexpr int64_t kKeep_ns = 2'000'000;
 
   bool SharingAllows(dev_t dev, ino_t ino, uint8_t access, uint8_t share) const;
   bool IsOpen(dev_t dev, ino_t ino) const;
 
  private:
   std::array<OpenFile, kCount> files_{};
+  OpenFile kept_;
+  int64_t kept_ns_ = 0;  // when it was closed (CLOCK_MONOTONIC)
 };
 
 }  // namespace pc::dos

@@ -10,7 +10,6 @@
 #include <climits>
 #include <cstdlib>
 #include <system_error>
-#include <thread>
 
 #include "pc/dos/beneath.h"
 #include "pc/dos/drives.h"
@@ -116,6 +115,7 @@ Directory* HostDrive::Listing(const std::string& dir, int& error) {
   Directory& listing = cache_.Slot(dir);
   if (listing.Current(st)) {
     if (fd != root_fd_) ::close(fd);
+    listing.MarkVerified(MonotonicNow_ns());
     return &listing;
   }
   std::vector<DirEntry> raw;
@@ -127,7 +127,9 @@ Directory* HostDrive::Listing(const std::string& dir, int& error) {
   if (error != 0 && !unreadable) return nullptr;
   if (unreadable) raw.clear();
   error = 0;
-  listing.Take(std::move(raw), st, unreadable || TooCloseToTrust(st.st_mtim) || TooCloseToTrust(st.st_ctim));
+  const bool doubt = unreadable || TooCloseToTrust(st.st_mtim) || TooCloseToTrust(st.st_ctim);
+  listing.Take(std::move(raw), st, doubt);
+  if (!doubt) listing.MarkVerified(MonotonicNow_ns());
   return &listing;
 }
 
@@ -224,44 +226,10 @@ int HostDrive::OpenFile(const std::string& path, int flags, struct stat& st) {
     errno = ENOENT;
     return -1;
   }
-  // Back to blocking reads and writes; none of the other status flags is set.
-  fcntl(fd, F_SETFL, 0);
+  // O_NONBLOCK stays set: on a regular file it changes nothing, for reads and writes
+  // of regular files never wait for another party, and clearing it would cost every
+  // open a host call.
   return fd;
-}
-
-void HostDrive::ReadStatuses(const Directory& listing, int dir_fd, const Fcb11& pattern) {
-  // Reading every file's status is most of what the first listing of a large
-  // directory costs, one host call per file. For many such files a few threads read
-  // them at once before the search walks the entries in order; each thread writes
-  // only the entries of its own share, and the walk then finds them fresh. The
-  // threads are the drive's own, started and joined within this call: they touch
-  // the host's files and nothing of the PC.
-  constexpr size_t kWorthIt = 2048;
-  const auto& entries = listing.entries();
-  if (dir_fd < 0 || entries.size() < kWorthIt) return;
-  const unsigned threads = std::min(std::thread::hardware_concurrency(), 4u);
-  if (threads < 2) return;
-  const int64_t now_ns = MonotonicNow_ns();
-  const uint64_t epoch = listing.status_epoch();
-  std::vector<const DirEntry*> todo;
-  for (const DirEntry& e : entries) {
-    const bool plain = e.kind == EntryKind::kFile || e.kind == EntryKind::kDirectory;
-    if (plain && !StatusFresh(e, listing, now_ns) && FcbMatch(pattern, e.fcb)) todo.push_back(&e);
-  }
-  if (todo.size() < kWorthIt) return;
-  std::vector<std::thread> pool;
-  const size_t share = (todo.size() + threads - 1) / threads;
-  for (size_t from = 0; from < todo.size(); from += share) {
-    const size_t to = std::min(todo.size(), from + share);
-    pool.emplace_back([&todo, from, to, dir_fd, epoch, now_ns] {
-      for (size_t i = from; i < to; ++i) {
-        struct stat st {};
-        if (fstatat(dir_fd, todo[i]->host.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-          todo[i]->status = EntryStatus{epoch, now_ns, st};
-      }
-    });
-  }
-  for (std::thread& t : pool) t.join();
 }
 
 int HostDrive::Remove(const std::string& path) {

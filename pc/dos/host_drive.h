@@ -38,7 +38,6 @@ class HostDrive final : public Drive {
   int Status(const std::string& path, struct stat& st) override;
   int OpenFile(const std::string& path, int flags, struct stat& st) override;
   int OpenDirectory(const std::string& dir) override;
-  void ReadStatuses(const Directory& listing, int dir_fd, const Fcb11& pattern) override;
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
   int FreeSpace(struct statvfs& vfs) override;

@@ -1,5 +1,7 @@
 #include "pc/dos/outcome.h"
 
+#include <time.h>
+
 #include <cerrno>
 
 namespace pc::dos {
@@ -26,7 +28,10 @@ Outcome FromErrno(int error, Access access, Missing missing) {
   }
 }
 
-void ToDosTime(std::time_t t, uint16_t& time, uint16_t& date) {
+namespace {
+
+// The conversion itself, in the host's local time.
+void ConvertToDosTime(std::time_t t, uint16_t& time, uint16_t& date) {
   std::tm tm{};
   if (localtime_r(&t, &tm) == nullptr || tm.tm_year < 80) {
     time = 0;
@@ -40,6 +45,28 @@ void ToDosTime(std::time_t t, uint16_t& time, uint16_t& date) {
   }
   time = static_cast<uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
   date = static_cast<uint16_t>(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+}
+
+}  // namespace
+
+void ToDosTime(std::time_t t, uint16_t& time, uint16_t& date) {
+  // Files copied or unpacked together share their second, and a listing converts each
+  // file's time: the last conversion serves again while the time and the time zone
+  // (as the last tzset left it) are the same.
+  struct Last {
+    std::time_t t = -1;
+    long zone = 0;
+    const char* name = nullptr;
+    uint16_t time = 0, date = 0;
+  };
+  thread_local Last last;
+  if (t == last.t && timezone == last.zone && tzname[0] == last.name) {
+    time = last.time;
+    date = last.date;
+    return;
+  }
+  ConvertToDosTime(t, time, date);
+  last = Last{t, timezone, tzname[0], time, date};
 }
 
 std::time_t FromDosTime(uint16_t time, uint16_t date) {
