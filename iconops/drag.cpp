@@ -133,10 +133,8 @@ void DragIcon(Program& program, int16_t side, int16_t pressX, int16_t pressY, in
   const int dropX = mouse.mouseX, dropY = mouse.mouseY;
 
   // The icon is the one pressed, not the one under the drop.
-  const int16_t cell = IconCellAt(side, pressX, pressY);
-  if (cell == 0) return;
-  const int index = cell + source.iconPage;
-  if (index > source.iconCount) return;
+  const int index = ClickedIcon(source, side, pressX, pressY);
+  if (index == 0) return;
   const std::string name{WithoutTrailingBlanks(source.iconNames[static_cast<size_t>(index - 1)])};
   if (!InDropArea(other, dropX, dropY)) return;
 

@@ -10,7 +10,6 @@
 #include "mice/mouse.h"
 #include "mice/waits.h"
 #include "screentext/layout.h"
-#include "screentext/saveunder.h"
 #include "screentext/screentext.h"
 
 namespace morvante {
@@ -36,7 +35,6 @@ constexpr std::array<PanelText, 7> kFormTexts{{
 }};
 
 // Rename mode's CLOSE area starts at the drawn button, lower than delete mode's.
-constexpr Span kCloseX{280, 351};
 constexpr Span kCloseY{80, 92};
 
 constexpr size_t kMaxLength = 8;
@@ -78,49 +76,18 @@ std::optional<std::string> ReadName(Program& program) {
 }  // namespace
 
 void RenameMode(Program& program) {
-  auto& screen = program.pf.screen;
-  auto& clock = program.pf.clock;
-  Mouse& mouse = program.mouse;
-  MouseCall(mouse, 2);
-  const platform::SavedRect saved = SaveDialogArea(screen);
-  DrawModePanel(screen, kRenameTexts);
-  PauseSeconds(clock, 0.3f);
-  WaitButtonRelease(mouse);
-  MouseCall(mouse, 1);
-
-  for (;;) {
-    MouseCall(mouse, 3);
-    if (mouse.mouseButton != 1) continue;
-    const int16_t x = mouse.mouseX, y = mouse.mouseY;
-    if (kCloseX.Holds(x) && kCloseY.Holds(y)) break;
-    if (!rows::kDragRows.Holds(y)) continue;
-    if (LayoutOf(1).dragHit.Holds(x)) {
-      EnterName(program, 1, x, y);
-      break;
-    }
-    if (LayoutOf(2).dragHit.Holds(x)) {
-      EnterName(program, 2, x, y);
-      break;
-    }
-    // Between the grids the mode stays open.
-    PauseSeconds(clock, 0.1f);
-    WaitButtonRelease(mouse);
-  }
-
-  PauseSeconds(clock, 0.1f);
-  WaitButtonRelease(mouse);
-  MouseCall(mouse, 2);
-  RestoreDialogArea(screen, saved);
-  MouseCall(mouse, 1);
+  // One click on either grid ends the mode, whatever came of it; between the grids it
+  // stays open.
+  RunModePanel(program, kRenameTexts, kCloseY, [&program](int16_t side, int16_t x, int16_t y) {
+    EnterName(program, side, x, y);
+    return true;
+  });
 }
 
 void EnterName(Program& program, int16_t side, int16_t x, int16_t y) {
   const Pane& pane = program.pane(side);
-  if (pane.noIcons == 1) return;
-  const int16_t cell = IconCellAt(side, x, y);
-  if (cell == 0) return;
-  const int index = cell + pane.iconPage;
-  if (index > pane.iconCount) return;
+  const int index = ClickedIcon(pane, side, x, y);
+  if (index == 0) return;
   const std::string oldName = pane.iconNames[static_cast<size_t>(index - 1)];
 
   auto& screen = program.pf.screen;

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "mice/mouse.h"
+#include "mice/waits.h"
 #include "panes/iconlist.h"
-#include "screentext/layout.h"
 #include "screentext/saveunder.h"
 #include "screentext/screentext.h"
 
@@ -18,6 +19,14 @@ int16_t IconCellAt(int16_t side, int16_t x, int16_t y) {
   const int column = (x - x0) / rows::kIconColumnPitch + 1;
   const int row = (y - y0) / rows::kIconRowPitch + 1;
   return static_cast<int16_t>(rows::kIconGridColumns * (row - 1) + column);
+}
+
+int ClickedIcon(const Pane& pane, int16_t side, int16_t x, int16_t y) {
+  if (pane.noIcons == 1) return 0;
+  const int16_t cell = IconCellAt(side, x, y);
+  if (cell == 0) return 0;
+  const int index = cell + pane.iconPage;
+  return index > pane.iconCount ? 0 : index;
 }
 
 std::string PaneFileName(const Pane& pane, std::string_view name) {
@@ -63,6 +72,43 @@ void DrawModePanel(platform::Screen& screen, std::span<const PanelText> texts) {
   DrawRaisedPanel(screen, DialogArea::kLeft, rows::kHeaderTop, DialogArea::kRight, rows::kHeaderBottom);
   DrawPanelTexts(screen, texts);
   DrawButton(screen, 280, 351, 82, " CLOSE", 286);
+}
+
+void RunModePanel(Program& program, std::span<const PanelText> texts, Span closeY,
+                  const std::function<bool(int16_t side, int16_t x, int16_t y)>& onGridClick) {
+  // The CLOSE button's columns; where its rows start differs between the modes.
+  constexpr Span kCloseX{280, 351};
+  auto& screen = program.pf.screen;
+  auto& clock = program.pf.clock;
+  Mouse& mouse = program.mouse;
+  MouseCall(mouse, 2);
+  const platform::SavedRect saved = SaveDialogArea(screen);
+  DrawModePanel(screen, texts);
+  PauseSeconds(clock, 0.3f);
+  WaitButtonRelease(mouse);
+  MouseCall(mouse, 1);
+
+  for (;;) {
+    MouseCall(mouse, 3);
+    if (mouse.mouseButton != 1) continue;
+    const int16_t x = mouse.mouseX, y = mouse.mouseY;
+    if (kCloseX.Holds(x) && closeY.Holds(y)) break;
+    if (!rows::kDragRows.Holds(y)) continue;
+    bool ends = false;
+    if (LayoutOf(1).dragHit.Holds(x))
+      ends = onGridClick(1, x, y);
+    else if (LayoutOf(2).dragHit.Holds(x))
+      ends = onGridClick(2, x, y);
+    if (ends) break;
+    PauseSeconds(clock, 0.1f);
+    WaitButtonRelease(mouse);
+  }
+
+  PauseSeconds(clock, 0.1f);
+  WaitButtonRelease(mouse);
+  MouseCall(mouse, 2);
+  RestoreDialogArea(screen, saved);
+  MouseCall(mouse, 1);
 }
 
 }  // namespace morvante

@@ -3,11 +3,13 @@
 // names, the free space of a drive, whether both panes show one directory, the re-read
 // of a pane after a change, and the mode panel of delete and rename mode.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/screen.h"
+#include "screentext/layout.h"
 #include "state/program.h"
 #include "toolbox/toolbox.h"
 
@@ -16,6 +18,9 @@ namespace morvante {
 // The cell (1 to 32, row by row from the top left) of the side's grid under the point,
 // or 0 when the point is in no cell.
 int16_t IconCellAt(int16_t side, int16_t x, int16_t y);
+// The entry of iconNames (from 1) that the click at (x, y) in the side's grid hits, or 0
+// when it hits none: a pane without icons, a point in no cell, a cell past the last icon.
+int ClickedIcon(const Pane& pane, int16_t side, int16_t x, int16_t y);
 // The pane's path joined with a file name: C:\NAME.ICO at a root, C:\ICONS\NAME.ICO below.
 std::string PaneFileName(const Pane& pane, std::string_view name);
 // Free bytes of the drive named by the text's first character (empty: the current
@@ -40,5 +45,12 @@ void DrawPanelTexts(platform::Screen& screen, std::span<const PanelText> texts);
 // The mode panel over the top of the button column: its frame, the given texts and the
 // CLOSE button. The caller has saved the dialog area first.
 void DrawModePanel(platform::Screen& screen, std::span<const PanelText> texts);
+
+// Delete and rename mode: the panel drawn over the saved dialog area, then left clicks
+// until CLOSE (x 280 to 351, the rows closeY) or until onGridClick, called with a click
+// on either pane's grid, answers true; other clicks in the grids' rows pause 0.1 s and
+// wait for the release. The dialog area is put back at the end.
+void RunModePanel(Program& program, std::span<const PanelText> texts, Span closeY,
+                  const std::function<bool(int16_t side, int16_t x, int16_t y)>& onGridClick);
 
 }  // namespace morvante

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/machine.h"
 #include "platform/platform.h"
 #include "state/program.h"
 #include "tests/program/scripted_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_pc.h"
 
 namespace iconops_test {
 

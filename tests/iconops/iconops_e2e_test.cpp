@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "host/png.h"
 #include "platform/font.h"
 #include "tests/iconops/desk.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -21,25 +21,7 @@ using iconops_test::SolidIcon;
 using testing_support::TempDir;
 using V = std::vector<std::string>;
 
-// The main screen's palette as a screenshot shows it.
-std::array<uint8_t, 3> Rgb(int index) {
-  static const int kPalette[16][3] = {{0, 0, 0},    {0, 0, 44},   {0, 32, 0},   {22, 32, 32}, {40, 0, 0}, {50, 10, 57},
-                                      {53, 53, 25}, {30, 30, 30}, {37, 37, 37}, {0, 0, 35},   {0, 63, 0}, {25, 43, 60},
-                                      {50, 0, 3},   {63, 23, 23}, {49, 43, 8},  {50, 50, 50}};
-  const auto to8 = [](int v) { return static_cast<uint8_t>((v * 255 + 31) / 63); };
-  return {to8(kPalette[index][0]), to8(kPalette[index][1]), to8(kPalette[index][2])};
-}
-
-struct Shot {
-  std::vector<uint8_t> rgb;
-  int Colour(int x, int y) const {
-    const size_t at = (static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 3;
-    for (int i = 0; i < 16; ++i) {
-      const auto c = Rgb(i);
-      if (rgb[at] == c[0] && rgb[at + 1] == c[1] && rgb[at + 2] == c[2]) return i;
-    }
-    return -1;
-  }
+struct Shot : testing_support::Screenshot {
   // The rows 0 to 100 between x 236 and 402, as RGB.
   std::vector<uint8_t> DialogArea() const {
     std::vector<uint8_t> area;
@@ -55,13 +37,7 @@ struct Shot {
   }
 };
 
-Shot Load(const fs::path& file) {
-  Shot s;
-  int w = 0, h = 0;
-  EXPECT_TRUE(host::ReadPng(file.string(), s.rgb, w, h)) << file;
-  if (w != 640 || h != 480) s.rgb.assign(640 * 480 * 3, 0);
-  return s;
-}
+Shot Load(const fs::path& file) { return {testing_support::LoadScreenshot(file)}; }
 
 TEST(IconOpsEndToEnd, CopyMoveOverAFileDeleteAndRenameByAScript) {
   TempDir c, d, work;

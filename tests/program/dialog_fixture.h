@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "morvante/morvante.h"
-#include "pc/machine.h"
 #include "platform/font.h"
 #include "platform/platform.h"
 #include "state/program.h"
 #include "tests/program/scripted_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_pc.h"
 
 namespace dialog_tests {
 

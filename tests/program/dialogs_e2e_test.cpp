@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host/png.h"
 #include "tests/program/dialog_fixture.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -33,20 +33,6 @@ int RunBinary(const TempDir& work, const TempDir& drive, const std::string& scri
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-struct Shot {
-  std::vector<uint8_t> rgb;
-  int R(int x, int y) const { return rgb[(static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 3]; }
-  int G(int x, int y) const { return rgb[(static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 3 + 1]; }
-  int B(int x, int y) const { return rgb[(static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 3 + 2]; }
-};
-
-Shot Load(const std::filesystem::path& file) {
-  Shot s;
-  int w = 0, h = 0;
-  EXPECT_TRUE(host::ReadPng(file.string(), s.rgb, w, h)) << file;
-  if (w != 640 || h != 480) s.rgb.assign(640 * 480 * 3, 0);
-  return s;
-}
 
 TEST(DialogsEndToEnd, TheSavedColourShowsAndSaveAndHelpWork) {
   TempDir work, drive;
@@ -61,10 +47,10 @@ TEST(DialogsEndToEnd, TheSavedColourShowsAndSaveAndHelpWork) {
   ASSERT_EQ(RunBinary(work, drive, script), 0) << Bytes(work.path() / "stderr.txt");
   EXPECT_EQ(Bytes(drive.path() / "MORVINFO.DAT"), " 5 \r\n");
   // Colour 4 (40, 0, 0), then 5 (50, 10, 57), in 8 bits.
-  const Shot start = Load(work.path() / "start.png");
+  const testing_support::Screenshot start = testing_support::LoadScreenshot(work.path() / "start.png");
   EXPECT_EQ(start.R(200, 300), 162);
   EXPECT_EQ(start.B(200, 300), 0);
-  const Shot help = Load(work.path() / "help.png");
+  const testing_support::Screenshot help = testing_support::LoadScreenshot(work.path() / "help.png");
   EXPECT_EQ(help.R(200, 300), 202);
   EXPECT_EQ(help.G(200, 300), 40);
   EXPECT_EQ(help.B(200, 300), 231);
@@ -73,7 +59,7 @@ TEST(DialogsEndToEnd, TheSavedColourShowsAndSaveAndHelpWork) {
   EXPECT_EQ(help.G(244, 19), 202);
   // The CLOSE button's white face.
   EXPECT_EQ(help.R(291, 110), 202);
-  const Shot end = Load(work.path() / "end.png");
+  const testing_support::Screenshot end = testing_support::LoadScreenshot(work.path() / "end.png");
   EXPECT_EQ(end.R(200, 300), 202);
   // The button column is back: the frame of BKGRD COLOR's button at (267, 57) is black,
   // inside its grey line (30, 30, 30) its face (37, 37, 37).
@@ -87,7 +73,7 @@ TEST(DialogsEndToEnd, SaveOnAWriteProtectedDriveEndsWithStatusOneAfterTheKey) {
   EXPECT_EQ(RunBinary(work, drive, script, "--read-only C"), 1);
   EXPECT_EQ(Bytes(work.path() / "stderr.txt"), "Permission denied\nHit any key to return to system\n");
   EXPECT_FALSE(std::filesystem::exists(drive.path() / "MORVINFO.DAT"));
-  const Shot end = Load(work.path() / "end.png");
+  const testing_support::Screenshot end = testing_support::LoadScreenshot(work.path() / "end.png");
   EXPECT_EQ(end.R(0, 0), 255);
   EXPECT_EQ(end.R(320, 240), 0);
 }

@@ -7,8 +7,8 @@
 #include <array>
 #include <vector>
 
-#include "pc/machine.h"
 #include "platform/platform.h"
+#include "tests/support/test_pc.h"
 
 namespace {
 

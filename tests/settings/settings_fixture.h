@@ -10,7 +10,6 @@
 #include <string>
 #include <utility>
 
-#include "pc/machine.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_pc.h"
 #include "toolbox/toolbox.h"

@@ -8,7 +8,6 @@
 #include "morvante/handlers.h"
 #include "morvante/morvante.h"
 #include "panes/records.h"
-#include "pc/machine.h"
 #include "platform/platform.h"
 #include "screentext/layout.h"
 #include "tests/soak/heap_count.h"
@@ -16,6 +15,7 @@
 #include "tests/soak/tree.h"
 #include "tests/soak/user_model.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_pc.h"
 
 // The run: the program's own start-up and main loop on the test thread, the host
 // calling back at every settled moment. There the soak checks the last action (the

@@ -1,5 +1,7 @@
 #pragma once
 // A fresh virtual PC on the null host (program time only), with the platform over it.
+// The tests of the program modules reach the PC through this header, as the program
+// itself reaches it only through platform/.
 #include <utility>
 
 #include "pc/machine.h"
