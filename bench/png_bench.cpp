@@ -17,7 +17,7 @@ namespace {
 
 // The main screen once the start-up is over, on a drive of 32 icons, each a square of
 // one colour with a disc of another.
-std::vector<uint8_t> IconScreen(const testing_support::TempDir& dir) {
+host::ScreenImage IconScreen(const testing_support::TempDir& dir) {
   for (int i = 0; i < 32; ++i) {
     std::string icon(766, '\0');
     for (int y = 0; y < 32; ++y) {
@@ -37,7 +37,7 @@ std::vector<uint8_t> IconScreen(const testing_support::TempDir& dir) {
 
 void BM_WriteScreenshotOfIcons(benchmark::State& state) {
   const testing_support::TempDir dir;
-  const std::vector<uint8_t> screen = IconScreen(dir);
+  const host::ScreenImage screen = IconScreen(dir);
   const auto path = dir.path() / "shot.png";
   for (auto _ : state) {
     const std::string error = host::WriteScreenshot(path, screen);

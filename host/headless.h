@@ -54,7 +54,7 @@ class HeadlessHost : public pc::NullHost {
 struct HeadlessResult {
   int status = 0;
   std::vector<pc::Tone> tones;
-  std::vector<uint8_t> screen;      // what showed when the run ended, 640 * 480 RGB
+  ScreenImage screen;               // what showed when the run ended
   std::vector<std::string> errors;  // shots that could not be written
   int64_t program_time_us = 0;
 };

@@ -1,5 +1,6 @@
 #include "host/outputs.h"
 
+#include <cstring>
 #include <fstream>
 
 #include "host/png.h"
@@ -7,16 +8,29 @@
 
 namespace host {
 
-std::vector<uint8_t> ComposeScreen(const pc::FrameSource& frame) {
-  std::vector<uint8_t> rgb(static_cast<size_t>(kScreenWidth) * kScreenHeight * 3, 0);
-  frame.Compose(rgb.data());
+namespace {
+constexpr size_t kPixels = static_cast<size_t>(kScreenWidth) * kScreenHeight;
+}
+
+std::vector<uint8_t> ScreenImage::Rgb() const {
+  if (indices.size() != kPixels) return {};
+  std::vector<uint8_t> rgb(kPixels * 3);
+  for (size_t i = 0; i < kPixels; ++i) std::memcpy(&rgb[i * 3], colours[indices[i] & 15].data(), 3);
   return rgb;
 }
 
-std::string WriteScreenshot(const std::filesystem::path& path, const std::vector<uint8_t>& rgb) {
+ScreenImage ComposeScreen(const pc::FrameSource& frame) {
+  ScreenImage screen;
+  screen.indices.resize(kPixels);
+  frame.ComposeIndexed(screen.indices.data(), screen.colours);
+  return screen;
+}
+
+std::string WriteScreenshot(const std::filesystem::path& path, const ScreenImage& screen) {
   std::string error;
-  if (rgb.size() != static_cast<size_t>(kScreenWidth) * kScreenHeight * 3) return Printable(path.string()) + ": no screen";
-  if (!WritePng(path.string(), rgb.data(), kScreenWidth, kScreenHeight, &error)) return error;
+  if (screen.indices.size() != kPixels) return Printable(path.string()) + ": no screen";
+  if (!WriteIndexedPng(path.string(), screen.indices.data(), screen.colours, kScreenWidth, kScreenHeight, &error))
+    return error;
   return "";
 }
 

@@ -13,11 +13,21 @@ namespace host {
 inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 480;
 
-// What the frame source shows now, 640 * 480 * 3 bytes of RGB.
-std::vector<uint8_t> ComposeScreen(const pc::FrameSource& frame);
+// What showed: a colour index a pixel, 640 * 480 of them, and the 16 colours they stand
+// for; no indices when nothing was kept.
+struct ScreenImage {
+  std::vector<uint8_t> indices;
+  pc::Colours colours{};
+  bool empty() const { return indices.empty(); }
+  // The picture as 640 * 480 * 3 bytes of RGB; empty when the image is.
+  std::vector<uint8_t> Rgb() const;
+};
+
+// What the frame source shows now.
+ScreenImage ComposeScreen(const pc::FrameSource& frame);
 
 // Each returns "" on success, else one line saying what failed.
-std::string WriteScreenshot(const std::filesystem::path& path, const std::vector<uint8_t>& rgb);
+std::string WriteScreenshot(const std::filesystem::path& path, const ScreenImage& screen);
 std::string WriteTones(const std::filesystem::path& path, const std::vector<pc::Tone>& tones);
 
 // The text of a tones file.

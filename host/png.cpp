@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -39,40 +40,26 @@ void OnWarning(png_structp, png_const_charp) {}
 // gives 14.6 KB, level 3 1.5 to 1.6 ms and 11.7 KB, zlib's default (6) 2.6 ms and 9.8
 // KB; the same screen as RGB at the default took 10 to 12 ms for 18.2 KB.
 constexpr int kZlibLevel = 1;
+// And its memory: a 4 KiB window and smaller tables (zlib's defaults are 32 KiB and
+// memory level 8). A process that writes one screenshot pays for every page of them
+// it touches, about 2.5 us each on the machines measured: the 32-icon screen then
+// touched 43 pages fewer, for 18.6 KB instead of 18.0.
+constexpr int kZlibMemLevel = 6;
+constexpr int kZlibWindowBits = 12;
 
-// A picture as indexed colour: the colours that show, in the order they first appear
-// (so the same pixels always give the same palette), and the rows packed at the
-// smallest depth that holds them: 1, 2, 4 or 8 bits a pixel.
+// A picture as colour indices, one byte a pixel, and the colours they stand for.
 struct Indexed {
-  bool fits = false;  // at most 256 colours show; else the rest is not filled in
-  std::vector<png_color> palette;
-  int depth = 8;
-  size_t row_bytes = 0;
-  std::vector<uint8_t> rows;
+  std::vector<uint8_t> indices;  // width * height, when the picture was given as RGB
+  std::vector<png_color> colours;
 };
 
-// Packs one row of indices, 8 / Depth to a byte with the leftmost in the highest bits;
-// `from` holds a multiple of 8 / Depth indices, the last ones 0; `to` may be `from`.
-template <int Depth>
-void PackRow(const uint8_t* from, uint8_t* to, size_t row_bytes) {
-  constexpr int kPerByte = 8 / Depth;
-  for (size_t b = 0; b < row_bytes; ++b, from += kPerByte) {
-    unsigned byte = 0;
-    for (int k = 0; k < kPerByte; ++k) byte = (byte << Depth) | from[k];
-    to[b] = static_cast<uint8_t>(byte);
-  }
-}
-
-// The picture as indexed colour, or false when more than 256 colours show. Kept out of
-// WritePng: a function that calls setjmp keeps its variables in memory rather than in
-// registers, and this loop over every pixel ran at half its speed inlined there.
-[[gnu::noinline]] bool ToIndexed(const uint8_t* rgb, int width, int height, Indexed& out) {
-  // The indices one byte a pixel, each row padded with zeros to a whole number of
-  // packed bytes at the smallest depth; packed in place afterwards, for one buffer of a
-  // third of a megabyte less to fault in.
-  const size_t w = static_cast<size_t>(width), stride = (w + 7) / 8 * 8;
-  std::vector<uint8_t>& indices = out.rows;
-  indices.assign(stride * static_cast<size_t>(height), 0);
+// The picture given as RGB as indices into the colours that show, in the order they
+// first appear (so the same pixels always give the same palette), or false when more
+// than 256 colours show. Kept out of WritePng: a function that calls setjmp keeps its
+// variables in memory rather than in registers, and this loop over every pixel ran at
+// half its speed inlined there.
+[[gnu::noinline]] bool ToIndexed(const uint8_t* rgb, size_t count, Indexed& out) {
+  out.indices.assign(count, 0);
   // An open-addressed table from colour to palette index; a slot holds colour + 1, so
   // that 0 marks it free. 1024 slots keep it at most a quarter full.
   constexpr uint32_t kSlots = 1024;
@@ -80,59 +67,125 @@ void PackRow(const uint8_t* from, uint8_t* to, size_t row_bytes) {
   std::vector<uint8_t> values(kSlots, 0);
   uint32_t last = 0xFFFFFFFFu;
   uint8_t last_index = 0;
-  for (int y = 0; y < height; ++y) {
-    uint8_t* row = indices.data() + static_cast<size_t>(y) * stride;
-    const uint8_t* p = rgb + static_cast<size_t>(y) * w * 3;
-    for (size_t x = 0; x < w; ++x, p += 3) {
-      const uint32_t colour = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-      if (colour != last) {
-        uint32_t slot = (colour * 2654435761u) >> 22;
-        while (keys[slot] != 0 && keys[slot] != colour + 1) slot = (slot + 1) % kSlots;
-        if (keys[slot] == 0) {
-          if (out.palette.size() == 256) return false;
-          keys[slot] = colour + 1;
-          values[slot] = static_cast<uint8_t>(out.palette.size());
-          out.palette.push_back(png_color{p[0], p[1], p[2]});
-        }
-        last = colour;
-        last_index = values[slot];
+  const uint8_t* p = rgb;
+  for (size_t i = 0; i < count; ++i, p += 3) {
+    const uint32_t colour = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    if (colour != last) {
+      uint32_t slot = (colour * 2654435761u) >> 22;
+      while (keys[slot] != 0 && keys[slot] != colour + 1) slot = (slot + 1) % kSlots;
+      if (keys[slot] == 0) {
+        if (out.colours.size() == 256) return false;
+        keys[slot] = colour + 1;
+        values[slot] = static_cast<uint8_t>(out.colours.size());
+        out.colours.push_back(png_color{p[0], p[1], p[2]});
       }
-      row[x] = last_index;
+      last = colour;
+      last_index = values[slot];
     }
+    out.indices[i] = last_index;
   }
-  const size_t colours = out.palette.size();
-  out.depth = colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
-  out.row_bytes = (w * static_cast<size_t>(out.depth) + 7) / 8;
-  // Packed row y starts at or before row y of indices, and each packed byte is written
-  // after the indices it is made of were read, so the rows can be packed in place.
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* from = indices.data() + static_cast<size_t>(y) * stride;
-    uint8_t* to = out.rows.data() + static_cast<size_t>(y) * out.row_bytes;
-    switch (out.depth) {
-      case 1: PackRow<1>(from, to, out.row_bytes); break;
-      case 2: PackRow<2>(from, to, out.row_bytes); break;
-      case 4: PackRow<4>(from, to, out.row_bytes); break;
-      default: PackRow<8>(from, to, out.row_bytes); break;
-    }
-  }
-  out.rows.resize(out.row_bytes * static_cast<size_t>(height));
   return true;
 }
 
-}  // namespace
+// How an indexed picture is written: its palette holds the colours that show, each once,
+// in the order they first appear, and `entry` takes an index of the picture to its
+// palette entry; the rows are packed at the smallest depth that holds the palette.
+struct Palette {
+  std::vector<png_color> colours;
+  std::array<uint8_t, 256> entry{};
+  int depth = 8;
+};
 
-bool WritePng(const std::string& path, const uint8_t* rgb, int width, int height, std::string* error) {
+void SetDepth(Palette& palette) {
+  const size_t n = palette.colours.size();
+  palette.depth = n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
+}
+
+// The palette of indices already numbered in the order their colours first appear,
+// each colour once: index k is entry k.
+Palette PaletteInOrder(const std::vector<png_color>& colours) {
+  Palette out;
+  out.colours = colours;
+  for (size_t k = 0; k < out.entry.size(); ++k) out.entry[k] = static_cast<uint8_t>(k);
+  SetDepth(out);
+  return out;
+}
+
+// The palette of a picture of indices 0 to 15 (taken modulo 16) into the colours given.
+// Each row is first looked at for an index not seen before, through a table of the
+// indices not seen yet (a pass without branches); only a row that has one is looked at
+// pixel by pixel, for the order.
+[[gnu::noinline]] Palette PaletteOf16(const uint8_t* indices, size_t width, size_t height, const pc::Colours& colours) {
+  Palette out;
+  std::array<uint8_t, 256> unseen;
+  unseen.fill(1);
+  for (size_t y = 0; y < height; ++y) {
+    const uint8_t* row = indices + y * width;
+    unsigned any = 0;
+    for (size_t x = 0; x < width; ++x) any |= unseen[row[x]];
+    if (any == 0) continue;
+    for (size_t x = 0; x < width; ++x) {
+      const uint8_t index = row[x] & 15;
+      if (!unseen[index]) continue;
+      const png_color c{colours[index][0], colours[index][1], colours[index][2]};
+      size_t k = 0;
+      while (k < out.colours.size() &&
+             (out.colours[k].red != c.red || out.colours[k].green != c.green || out.colours[k].blue != c.blue))
+        ++k;
+      if (k == out.colours.size()) out.colours.push_back(c);
+      // Every index that is the same modulo 16 takes the same entry.
+      for (size_t i = index; i < out.entry.size(); i += 16) {
+        out.entry[i] = static_cast<uint8_t>(k);
+        unseen[i] = 0;
+      }
+    }
+  }
+  SetDepth(out);
+  return out;
+}
+
+// One row of indices as palette entries, 8 / Depth to a byte with the leftmost in the
+// highest bits, the unused low bits of the last byte 0.
+template <int Depth>
+void PackRow(const uint8_t* indices, size_t width, const std::array<uint8_t, 256>& entry, uint8_t* to) {
+  constexpr size_t kPerByte = 8 / Depth;
+  const size_t whole = width / kPerByte;
+  for (size_t b = 0; b < whole; ++b, indices += kPerByte) {
+    unsigned byte = 0;
+    for (size_t k = 0; k < kPerByte; ++k) byte = (byte << Depth) | entry[indices[k]];
+    to[b] = static_cast<uint8_t>(byte);
+  }
+  if (const size_t left = width % kPerByte; left != 0) {
+    unsigned byte = 0;
+    for (size_t k = 0; k < kPerByte; ++k) byte = (byte << Depth) | (k < left ? entry[indices[k]] : 0u);
+    to[whole] = static_cast<uint8_t>(byte);
+  }
+}
+
+[[gnu::noinline]] void PackRow(const uint8_t* indices, size_t width, const Palette& palette, uint8_t* to) {
+  switch (palette.depth) {
+    case 1: PackRow<1>(indices, width, palette.entry, to); break;
+    case 2: PackRow<2>(indices, width, palette.entry, to); break;
+    case 4: PackRow<4>(indices, width, palette.entry, to); break;
+    default: PackRow<8>(indices, width, palette.entry, to); break;
+  }
+}
+
+// Writes the picture: indexed when palette is given, else the rows of rgb. The rows of
+// an indexed picture are packed one at a time, so that no second copy of the picture
+// is made.
+bool WriteFile(const std::string& path, int width, int height, const uint8_t* indices, const Palette* palette,
+               const uint8_t* rgb, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error != nullptr) *error = why;
     return false;
   };
-  if (width <= 0 || height <= 0 || rgb == nullptr) return fail("empty image");
-  // Made before setjmp and not changed after it, and behind a pointer, so a longjmp
-  // out of libpng finds it as it was.
-  const auto indexed = std::make_unique<Indexed>();
-  indexed->fits = ToIndexed(rgb, width, height, *indexed);
   File file(std::fopen(path.c_str(), "wb"));
   if (!file) return fail(Printable(path) + ": " + std::strerror(errno));
+  const size_t w = static_cast<size_t>(width);
+  // Made before setjmp and not changed after it, and behind a pointer, so a longjmp
+  // out of libpng finds it as it was.
+  const auto row = std::make_unique<std::vector<uint8_t>>(palette != nullptr ? (w * static_cast<size_t>(palette->depth) + 7) / 8 : 0);
 
   ErrorState state;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, OnError, OnWarning);
@@ -148,28 +201,61 @@ bool WritePng(const std::string& path, const uint8_t* rgb, int width, int height
   }
   png_init_io(png, file.get());
   png_set_compression_level(png, kZlibLevel);
-  const auto w = static_cast<png_uint_32>(width), h = static_cast<png_uint_32>(height);
-  if (indexed->fits) {
-    png_set_IHDR(png, info, w, h, indexed->depth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+  png_set_compression_mem_level(png, kZlibMemLevel);
+  png_set_compression_window_bits(png, kZlibWindowBits);
+  const auto pw = static_cast<png_uint_32>(width), ph = static_cast<png_uint_32>(height);
+  if (palette != nullptr) {
+    png_set_IHDR(png, info, pw, ph, palette->depth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, indexed->palette.data(), static_cast<int>(indexed->palette.size()));
+    png_set_PLTE(png, info, palette->colours.data(), static_cast<int>(palette->colours.size()));
     // Filters do not help indexed pixels: neighbouring indices are not near in value.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   } else {
-    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, pw, ph, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
   }
   png_write_info(png, info);
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* row = indexed->fits ? indexed->rows.data() + static_cast<size_t>(y) * indexed->row_bytes
-                                 : rgb + static_cast<size_t>(y) * static_cast<size_t>(width) * 3;
-    png_write_row(png, row);
+  // Every index written is in the palette by construction; libpng's check of each
+  // pixel against it would take a tenth of the write.
+  if (palette != nullptr) png_set_check_for_invalid_index(png, 0);
+  for (size_t y = 0; y < static_cast<size_t>(height); ++y) {
+    if (palette != nullptr) {
+      PackRow(indices + y * w, w, *palette, row->data());
+      png_write_row(png, row->data());
+    } else {
+      png_write_row(png, rgb + y * w * 3);
+    }
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   if (std::fflush(file.get()) != 0 || std::ferror(file.get())) return fail(Printable(path) + ": write failed");
   if (std::fclose(file.release()) != 0) return fail(Printable(path) + ": write failed");
   return true;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, const uint8_t* rgb, int width, int height, std::string* error) {
+  if (width <= 0 || height <= 0 || rgb == nullptr) {
+    if (error != nullptr) *error = "empty image";
+    return false;
+  }
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  Indexed indexed;
+  if (!ToIndexed(rgb, count, indexed)) return WriteFile(path, width, height, nullptr, nullptr, rgb, error);
+  const Palette palette = PaletteInOrder(indexed.colours);
+  return WriteFile(path, width, height, indexed.indices.data(), &palette, nullptr, error);
+}
+
+bool WriteIndexedPng(const std::string& path, const uint8_t* indices, const pc::Colours& colours, int width,
+                     int height, std::string* error) {
+  if (width <= 0 || height <= 0 || indices == nullptr) {
+    if (error != nullptr) *error = "empty image";
+    return false;
+  }
+  const Palette palette =
+      PaletteOf16(indices, static_cast<size_t>(width), static_cast<size_t>(height), colours);
+  return WriteFile(path, width, height, indices, &palette, nullptr, error);
 }
 
 bool ReadPng(const std::string& path, std::vector<uint8_t>& rgb, int& width, int& height) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "pc/host.h"
+
 namespace host {
 
 // Writes width x height pixels of 8-bit RGB (3 bytes a pixel, rows top to bottom).
@@ -15,6 +17,12 @@ namespace host {
 // the same pixels always give the same bytes. On failure returns false and, when error
 // is given, says why.
 bool WritePng(const std::string& path, const uint8_t* rgb, int width, int height, std::string* error = nullptr);
+
+// Writes width x height colour indices (a byte a pixel, each 0 to 15, rows top to
+// bottom) of the colours given: the same bytes as WritePng gives for the same pixels in
+// RGB, without a picture's worth of RGB to make and read.
+bool WriteIndexedPng(const std::string& path, const uint8_t* indices, const pc::Colours& colours, int width,
+                     int height, std::string* error = nullptr);
 
 // Reads any PNG (palette, grey, alpha, 16-bit) as 8-bit RGB; alpha is dropped.
 bool ReadPng(const std::string& path, std::vector<uint8_t>& rgb, int& width, int& height);

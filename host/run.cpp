@@ -29,11 +29,12 @@ RunResult RunOnHost(pc::Host& host, const pc::MachineConfig& config, const Progr
   RunResult result;
   result.status = RunProgram(pf, program);
   result.tones = recorder.tones();
-  if (keep_screen) result.screen = ComposeScreen(machine);
+  // The machine ends here, so its framebuffer can be handed over rather than copied.
+  if (keep_screen) result.screen.indices = machine.TakeComposed(result.screen.colours);
   return result;
 }
 
-int FinishRun(const Options& options, int status, const std::vector<uint8_t>& screen,
+int FinishRun(const Options& options, int status, const ScreenImage& screen,
               const std::vector<pc::Tone>& tones, std::vector<std::string> errors) {
   if (!options.screenshot.empty()) {
     if (std::string e = WriteScreenshot(options.screenshot, screen); !e.empty()) errors.push_back(e);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/options.h"
+#include "host/outputs.h"
 #include "pc/host.h"
 #include "pc/machine.h"
 #include "pc/notes.h"
@@ -21,7 +22,7 @@ using ProgramEntry = std::function<void(platform::Platform&)>;
 struct RunResult {
   int status = 0;
   std::vector<pc::Tone> tones;  // every tone and silence played, in order
-  std::vector<uint8_t> screen;  // what showed when the run ended, 640 * 480 RGB, if asked for
+  ScreenImage screen;  // what showed when the run ended, if asked for
 };
 
 // Runs a program (the real one when program is empty) until it ends; returns its exit
@@ -37,7 +38,7 @@ RunResult RunOnHost(pc::Host& host, const pc::MachineConfig& config, const Progr
 // The end of a run of the command line: writes --screenshot and --tones, reports each
 // failure to write them, and the errors given, in one line on stderr, and returns the
 // program's status, or 2 after any failure.
-int FinishRun(const Options& options, int status, const std::vector<uint8_t>& screen,
+int FinishRun(const Options& options, int status, const ScreenImage& screen,
               const std::vector<pc::Tone>& tones, std::vector<std::string> errors = {});
 
 }  // namespace host

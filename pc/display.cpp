@@ -127,9 +127,10 @@ namespace {
 
 // The whole pointer, 16 x 16 pixels with its hot spot at (x, y), over the screen
 // already composed: each pixel's colour index goes through the screen mask (AND) and
-// the pointer mask (XOR), each bit standing for all four bits of the index.
-void CompositePointer(uint8_t* rgb, const std::vector<uint8_t>& pixels, const std::array<DacEntry, 16>& colours,
-                      const PointerImage& pointer) {
+// the pointer mask (XOR), each bit standing for all four bits of the index. Put(at,
+// index) stores the pointer's pixel at offset `at` of the screen.
+template <typename PutPixel>
+void CompositePointer(const std::vector<uint8_t>& pixels, const PointerImage& pointer, PutPixel put) {
   for (int row = 0; row < 16; ++row) {
     const int sy = pointer.y - pointer.hot_y + row;
     if (sy < 0 || sy >= Display::kHeight) continue;
@@ -141,12 +142,21 @@ void CompositePointer(uint8_t* rgb, const std::vector<uint8_t>& pixels, const st
       uint8_t index = pixels[at];
       index &= (pointer.screen_mask[static_cast<size_t>(row)] & bit) ? 15 : 0;
       index ^= (pointer.pointer_mask[static_cast<size_t>(row)] & bit) ? 15 : 0;
-      std::memcpy(rgb + at * 3, colours[index].data(), 3);
+      put(at, index);
     }
   }
 }
 
 }  // namespace
+
+Colours Display::ShownColours() const {
+  Colours colours{};
+  if (!graphics() && !have_last_graphics_) return colours;
+  const DacTable& dac = graphics() ? dac_ : last_dac_;
+  for (size_t i = 0; i < 16; ++i)
+    for (size_t c = 0; c < 3; ++c) colours[i][c] = DacTo8(dac[i][c]);
+  return colours;
+}
 
 void Display::Compose(uint8_t* rgb, const PointerImage& pointer) const {
   const size_t count = static_cast<size_t>(kWidth) * kHeight;
@@ -155,12 +165,30 @@ void Display::Compose(uint8_t* rgb, const PointerImage& pointer) const {
     return;
   }
   const std::vector<uint8_t>& pixels = graphics() ? pixels_ : last_pixels_;
-  const DacTable& dac = graphics() ? dac_ : last_dac_;
-  std::array<DacEntry, 16> colours{};
-  for (size_t i = 0; i < 16; ++i)
-    for (size_t c = 0; c < 3; ++c) colours[i][c] = DacTo8(dac[i][c]);
+  const Colours colours = ShownColours();
   for (size_t i = 0; i < count; ++i) std::memcpy(rgb + i * 3, colours[pixels[i]].data(), 3);
-  if (graphics() && pointer.visible) CompositePointer(rgb, pixels_, colours, pointer);
+  if (graphics() && pointer.visible)
+    CompositePointer(pixels_, pointer, [&](size_t at, uint8_t index) { std::memcpy(rgb + at * 3, colours[index].data(), 3); });
+}
+
+void Display::ComposeIndexed(uint8_t* indices, Colours& colours, const PointerImage& pointer) const {
+  const size_t count = static_cast<size_t>(kWidth) * kHeight;
+  colours = ShownColours();
+  if (!graphics() && !have_last_graphics_) {
+    std::memset(indices, 0, count);
+    return;
+  }
+  const std::vector<uint8_t>& pixels = graphics() ? pixels_ : last_pixels_;
+  std::memcpy(indices, pixels.data(), count);
+  if (graphics() && pointer.visible) CompositePointer(pixels_, pointer, [&](size_t at, uint8_t index) { indices[at] = index; });
+}
+
+std::vector<uint8_t> Display::TakeComposed(Colours& colours, const PointerImage& pointer) {
+  colours = ShownColours();
+  if (!graphics() && !have_last_graphics_) return std::vector<uint8_t>(static_cast<size_t>(kWidth) * kHeight, 0);
+  if (!graphics()) return std::move(last_pixels_);
+  if (pointer.visible) CompositePointer(pixels_, pointer, [&](size_t at, uint8_t index) { pixels_[at] = index; });
+  return std::move(pixels_);
 }
 
 }  // namespace pc

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pc/host.h"
 #include "pc/ports.h"
 
 namespace pc {
@@ -77,9 +78,19 @@ class Display : public PortDevice {
   // What shows, as 640 * 480 * 3 bytes of RGB, with the pointer on top. In text mode,
   // the last graphics screen (without the pointer) when there was one, else black.
   void Compose(uint8_t* rgb, const PointerImage& pointer) const;
+  // The same picture as 640 * 480 colour indices (0..15) and the colours they show:
+  // pixel i of Compose is colours[indices[i]]. A quarter of the bytes of the RGB form.
+  void ComposeIndexed(uint8_t* indices, Colours& colours, const PointerImage& pointer) const;
+  // The display's last act: what ComposeIndexed would give, made in the framebuffer
+  // itself and handed over, without a copy of the picture. The display shows nothing
+  // after it; only its destruction may follow.
+  std::vector<uint8_t> TakeComposed(Colours& colours, const PointerImage& pointer);
 
  private:
   DacEntry& Register(uint8_t index);
+  // The 8-bit form of the DAC that shows (the last graphics screen's in text mode);
+  // all black when nothing graphic has shown.
+  Colours ShownColours() const;
 
   uint8_t mode_ = 0x03;
   std::vector<uint8_t> pixels_;

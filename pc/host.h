@@ -3,9 +3,13 @@
 // sound a tone, read the time of day, and "the program is waiting now", at which the
 // host hands over pending input and lets time pass. The null host does nothing but
 // let program time move, so a machine on it runs deterministically and fast.
+#include <array>
 #include <cstdint>
 
 namespace pc {
+
+// The 16 colours a screen shows, 8-bit red, green and blue each.
+using Colours = std::array<std::array<uint8_t, 3>, 16>;
 
 // What the PC shows: 640 x 480 RGB, pointer included.
 class FrameSource {
@@ -15,6 +19,8 @@ class FrameSource {
   virtual uint64_t FrameVersion() const = 0;
   // Writes 640 * 480 * 3 bytes of 8-bit RGB.
   virtual void Compose(uint8_t* rgb) const = 0;
+  // The same picture as 640 * 480 colour indices (0..15) and the colours they show.
+  virtual void ComposeIndexed(uint8_t* indices, Colours& colours) const = 0;
   // True while the mouse driver draws its pointer: the window then hides the host's
   // cursor over it, and a headless run without a script knows the program is ready.
   virtual bool PointerVisible() const { return false; }

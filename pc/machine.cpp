@@ -63,4 +63,8 @@ uint64_t Machine::FrameVersion() const { return display.version() + (mouse ? mou
 
 void Machine::Compose(uint8_t* rgb) const { display.Compose(rgb, mouse ? mouse->Pointer() : PointerImage{}); }
 
+void Machine::ComposeIndexed(uint8_t* indices, Colours& colours) const {
+  display.ComposeIndexed(indices, colours, mouse ? mouse->Pointer() : PointerImage{});
+}
+
 }  // namespace pc

@@ -43,6 +43,12 @@ class Machine : public InputSink, public FrameSource {
   // FrameSource
   uint64_t FrameVersion() const override;
   void Compose(uint8_t* rgb) const override;
+  void ComposeIndexed(uint8_t* indices, Colours& colours) const override;
+  // The picture as ComposeIndexed gives it, taken from the display without a copy:
+  // the machine's last act before its end.
+  std::vector<uint8_t> TakeComposed(Colours& colours) {
+    return display.TakeComposed(colours, mouse ? mouse->Pointer() : PointerImage{});
+  }
   bool PointerVisible() const override { return mouse && mouse->Pointer().visible; }
 
   Host& host;

@@ -1,5 +1,6 @@
 #include "pc/memory.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -41,6 +42,7 @@ void Memory::Write(uint32_t linear, const void* src, size_t n) {
   linear &= kSize - 1;
   const auto* in = static_cast<const uint8_t*>(src);
   if (linear + n <= kSize) {
+    Touch(linear, n);
     std::memcpy(bytes_.get() + linear, in, n);
     return;
   }
@@ -48,6 +50,12 @@ void Memory::Write(uint32_t linear, const void* src, size_t n) {
 }
 
 void Memory::Fill(uint32_t linear, uint8_t v, size_t n) {
+  linear &= kSize - 1;
+  if (linear + n <= kSize) {
+    Touch(linear, n);
+    std::memset(bytes_.get() + linear, v, n);
+    return;
+  }
   for (size_t i = 0; i < n; ++i) Write8(static_cast<uint32_t>(linear + i), v);
 }
 
@@ -76,7 +84,9 @@ std::optional<FarPtr> Memory::Allocate(uint32_t bytes) {
   if (candidate + paragraphs > kEndSegment) return std::nullopt;
   const auto seg = static_cast<uint16_t>(candidate);
   blocks_[seg] = paragraphs;
-  Fill(Linear(seg, 0), 0, size_t{paragraphs} * 16);
+  // Zero what may have been written; above written_end_ the megabyte is zero still.
+  const uint32_t start = Linear(seg, 0), end = start + paragraphs * 16;
+  if (start < written_end_) Fill(start, 0, std::min(end, written_end_) - start);
   return FarPtr{seg, 0};
 }
 

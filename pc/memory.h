@@ -32,7 +32,11 @@ class Memory {
   static uint32_t Linear(FarPtr p) { return Linear(p.seg, p.off); }
 
   uint8_t Read8(uint32_t linear) const { return bytes_[linear & (kSize - 1)]; }
-  void Write8(uint32_t linear, uint8_t v) { bytes_[linear & (kSize - 1)] = v; }
+  void Write8(uint32_t linear, uint8_t v) {
+    linear &= kSize - 1;
+    Touch(linear, 1);
+    bytes_[linear] = v;
+  }
   uint16_t Read16(uint32_t linear) const;
   void Write16(uint32_t linear, uint16_t v);
   uint32_t Read32(uint32_t linear) const;
@@ -51,12 +55,20 @@ class Memory {
   void Free(FarPtr block);
 
  private:
+  // Notes that n bytes from linear (within the megabyte) are written.
+  void Touch(uint32_t linear, size_t n) {
+    if (linear + n > written_end_) written_end_ = static_cast<uint32_t>(linear + n);
+  }
+
   struct FreeBytes {
     void operator()(uint8_t* p) const { std::free(p); }
   };
   // From calloc: the system hands the megabyte over zeroed, so the pages a run never
   // touches cost it nothing, not even the zeroing.
   std::unique_ptr<uint8_t[], FreeBytes> bytes_;
+  // Nothing at or above this address was ever written: it is zero still, and a block
+  // there needs no zero-filling (which would touch, and so cost, its pages).
+  uint32_t written_end_ = 0;
   std::map<uint16_t, uint32_t> blocks_;  // first segment -> paragraphs
 };
 

@@ -65,15 +65,16 @@ TEST(EndToEnd, WithoutAMouseTheMissingMouseScreenShowsAndCueFourPlaysTwice) {
   twice.insert(twice.end(), kCue4.begin(), kCue4.end());
   EXPECT_EQ(r.tones, twice);
   // The display went back to text on the way out; what shows is the last graphics screen.
-  ASSERT_EQ(r.screen.size(), 640u * 480 * 3);
-  EXPECT_EQ(At(r.screen, 0, 0), kLightGrey);
-  EXPECT_EQ(At(r.screen, 639, 479), kLightGrey);
-  EXPECT_EQ(At(r.screen, 100, 300), kLightGrey);
+  const std::vector<uint8_t> screen = r.screen.Rgb();
+  ASSERT_EQ(screen.size(), 640u * 480 * 3);
+  EXPECT_EQ(At(screen, 0, 0), kLightGrey);
+  EXPECT_EQ(At(screen, 639, 479), kLightGrey);
+  EXPECT_EQ(At(screen, 100, 300), kLightGrey);
   // "MOUSE NOT INSTALLED!" and "A mouse is required!" in colour 1 over their shadows.
-  EXPECT_GT(CountIn(r.screen, 235, 190, 400, 206, kBlue), 50);
-  EXPECT_GT(CountIn(r.screen, 235, 190, 400, 209, kBlack), 20);
-  EXPECT_GT(CountIn(r.screen, 235, 230, 400, 246, kBlue), 50);
-  EXPECT_EQ(CountIn(r.screen, 0, 0, 639, 180, kBlue), 0);
+  EXPECT_GT(CountIn(screen, 235, 190, 400, 206, kBlue), 50);
+  EXPECT_GT(CountIn(screen, 235, 190, 400, 209, kBlack), 20);
+  EXPECT_GT(CountIn(screen, 235, 230, 400, 246, kBlue), 50);
+  EXPECT_EQ(CountIn(screen, 0, 0, 639, 180, kBlue), 0);
 }
 
 TEST(EndToEnd, AClickOnTheExitAreaEndsTheProgramWithStatusZero) {

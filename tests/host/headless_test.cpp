@@ -41,6 +41,16 @@ class FakePc : public pc::InputSink, public pc::FrameSource {
       for (int x = x_ - 1; x <= x_ + 1; ++x)
         if (x >= 0 && x < 640 && y >= 0 && y < 480) std::fill_n(rgb + (y * 640 + x) * 3, 3, 255);
   }
+  // The same picture: colour 0 the screen, colour 15 the mark.
+  void ComposeIndexed(uint8_t* indices, pc::Colours& colours) const override {
+    colours = {};
+    colours[0] = {0, 0, static_cast<uint8_t>(buttons_ * 80)};
+    colours[15] = {255, 255, 255};
+    std::fill_n(indices, 640 * 480, 0);
+    for (int y = y_ - 1; y <= y_ + 1; ++y)
+      for (int x = x_ - 1; x <= x_ + 1; ++x)
+        if (x >= 0 && x < 640 && y >= 0 && y < 480) indices[y * 640 + x] = 15;
+  }
   bool PointerVisible() const override { return pointer_; }
 
   std::string log;
@@ -206,7 +216,7 @@ TEST(RunScriptText, RunsAProgramUntilTheScriptEnds) {
   });
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.tones, (std::vector<pc::Tone>{{208, 11}, {0, 1}, {0, 24}, {208, 11}, {0, 1}}));
-  EXPECT_EQ(r.screen.size(), 640u * 480 * 3);
+  EXPECT_EQ(r.screen.Rgb().size(), 640u * 480 * 3);
   EXPECT_GE(r.program_time_us, 1000000);
   EXPECT_GT(polls, 80);
   const host::HeadlessResult bad = host::RunScriptText("wait 1\nfly\n", dir.path(), {});
@@ -233,9 +243,10 @@ TEST(RunScriptText, TheScriptsEndCutsAPauseShort) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.program_time_us, 1000000);
   EXPECT_FALSE(drew_after_pause);
-  ASSERT_EQ(r.screen.size(), 640u * 480 * 3);
-  EXPECT_EQ(r.screen[0], 0);  // colour 1 of the default palette: (0, 0, 170)
-  EXPECT_EQ(r.screen[2], 170);
+  const std::vector<uint8_t> rgb = r.screen.Rgb();
+  ASSERT_EQ(rgb.size(), 640u * 480 * 3);
+  EXPECT_EQ(rgb[0], 0);  // colour 1 of the default palette: (0, 0, 170)
+  EXPECT_EQ(rgb[2], 170);
 }
 
 TEST(RunScriptText, TheProgramsOwnEndComesFirstAndKeepsItsStatus) {

@@ -418,3 +418,37 @@ TEST(PointerCompose, NeverWrittenIntoTheFramebuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+// The indexed forms of the picture, composed and taken, are the RGB form pixel for
+// pixel: in graphics mode with the pointer over a DAC that was changed, on a text
+// screen after graphics, and with nothing graphic shown yet.
+TEST(ComposeIndexed, ShowsWhatComposeShows) {
+  const struct {
+    const char* state;
+    void (*make)(Adapter&);
+  } states[] = {
+      {"graphics", [](Adapter& a) { a.display.FillRect(10, 10, 300, 200, 9); a.Write(9, 63, 1, 2); a.Write(3, 9, 1, 2); }},
+      {"text after graphics", [](Adapter& a) { a.display.FillRect(0, 0, 20, 20, 12); a.display.SetMode(0x00); a.Write(12, 0, 0, 0); }},
+      {"text only", [](Adapter& a) { a.display.SetMode(0x00); a.display = Display(); }},
+  };
+  for (const auto& s : states) {
+    Adapter a;
+    s.make(a);
+    const PointerImage pointer = Quadrants(15, 12, 2, 3);
+    const Composed rgb(a.display, pointer);
+    std::vector<uint8_t> composed(static_cast<size_t>(kW) * kH, 0xEE);
+    pc::Colours colours{}, taken_colours{};
+    a.display.ComposeIndexed(composed.data(), colours, pointer);
+    const std::vector<uint8_t> taken = a.display.TakeComposed(taken_colours, pointer);
+    EXPECT_EQ(taken, composed) << s.state;
+    EXPECT_EQ(taken_colours, colours) << s.state;
+    std::vector<uint8_t> expanded(static_cast<size_t>(kW) * kH * 3);
+    for (size_t i = 0; i < composed.size(); ++i)
+      for (size_t c = 0; c < 3; ++c) expanded[i * 3 + c] = colours[composed[i]][c];
+    EXPECT_EQ(expanded, rgb.bytes()) << s.state;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#include "pc/memory.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+bool AllZero(const pc::Memory& m, pc::FarPtr block, size_t n) {
+  std::vector<uint8_t> bytes(n, 0xFF);
+  m.Read(pc::Memory::Linear(block), bytes.data(), n);
+  for (uint8_t b : bytes)
+    if (b != 0) return false;
+  return true;
+}
+
+// A block comes zero-filled whether its memory is fresh, was written and freed, or
+// straddles the end of what was ever written, by any of the ways of writing.
+TEST(Memory, EveryBlockComesZeroFilled) {
+  const struct {
+    const char* how;
+    void (*write)(pc::Memory&, uint32_t linear, size_t n);
+  } writes[] = {
+      {"Write8", [](pc::Memory& m, uint32_t at, size_t n) { for (size_t i = 0; i < n; ++i) m.Write8(static_cast<uint32_t>(at + i), 0x5A); }},
+      {"Write16", [](pc::Memory& m, uint32_t at, size_t n) { for (size_t i = 0; i + 1 < n; i += 2) m.Write16(static_cast<uint32_t>(at + i), 0x5A5A); }},
+      {"Write", [](pc::Memory& m, uint32_t at, size_t n) { const std::vector<uint8_t> b(n, 0x5A); m.Write(at, b.data(), n); }},
+      {"Fill", [](pc::Memory& m, uint32_t at, size_t n) { m.Fill(at, 0x5A, n); }},
+      {"WriteCString", [](pc::Memory& m, uint32_t at, size_t n) { m.WriteCString(at, std::string(n - 1, 'Z')); }},
+  };
+  for (const auto& w : writes) {
+    pc::Memory m;
+    const auto first = m.Allocate(4096);
+    ASSERT_TRUE(first) << w.how;
+    EXPECT_TRUE(AllZero(m, *first, 4096)) << w.how;
+    // Written all through, and a little way past the end of the block.
+    w.write(m, pc::Memory::Linear(*first), 4096 + 64);
+    m.Free(*first);
+    const auto again = m.Allocate(8192);
+    ASSERT_TRUE(again) << w.how;
+    EXPECT_EQ(again->seg, first->seg) << w.how;
+    EXPECT_TRUE(AllZero(m, *again, 8192)) << w.how;
+  }
+}
+
+}  // namespace
