@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/png_rows.h"
 #include "host/printable.h"
 
 namespace host {
@@ -85,90 +86,6 @@ struct Indexed {
     out.indices[i] = last_index;
   }
   return true;
-}
-
-// How an indexed picture is written: its palette holds the colours that show, each once,
-// in the order they first appear, and `entry` takes an index of the picture to its
-// palette entry; the rows are packed at the smallest depth that holds the palette.
-struct Palette {
-  std::vector<png_color> colours;
-  std::array<uint8_t, 256> entry{};
-  int depth = 8;
-};
-
-void SetDepth(Palette& palette) {
-  const size_t n = palette.colours.size();
-  palette.depth = n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
-}
-
-// The palette of indices already numbered in the order their colours first appear,
-// each colour once: index k is entry k.
-Palette PaletteInOrder(const std::vector<png_color>& colours) {
-  Palette out;
-  out.colours = colours;
-  for (size_t k = 0; k < out.entry.size(); ++k) out.entry[k] = static_cast<uint8_t>(k);
-  SetDepth(out);
-  return out;
-}
-
-// The palette of a picture of indices 0 to 15 (taken modulo 16) into the colours given.
-// Each row is first looked at for an index not seen before, through a table of the
-// indices not seen yet (a pass without branches); only a row that has one is looked at
-// pixel by pixel, for the order.
-[[gnu::noinline]] Palette PaletteOf16(const uint8_t* indices, size_t width, size_t height, const pc::Colours& colours) {
-  Palette out;
-  std::array<uint8_t, 256> unseen;
-  unseen.fill(1);
-  for (size_t y = 0; y < height; ++y) {
-    const uint8_t* row = indices + y * width;
-    unsigned any = 0;
-    for (size_t x = 0; x < width; ++x) any |= unseen[row[x]];
-    if (any == 0) continue;
-    for (size_t x = 0; x < width; ++x) {
-      const uint8_t index = row[x] & 15;
-      if (!unseen[index]) continue;
-      const png_color c{colours[index][0], colours[index][1], colours[index][2]};
-      size_t k = 0;
-      while (k < out.colours.size() &&
-             (out.colours[k].red != c.red || out.colours[k].green != c.green || out.colours[k].blue != c.blue))
-        ++k;
-      if (k == out.colours.size()) out.colours.push_back(c);
-      // Every index that is the same modulo 16 takes the same entry.
-      for (size_t i = index; i < out.entry.size(); i += 16) {
-        out.entry[i] = static_cast<uint8_t>(k);
-        unseen[i] = 0;
-      }
-    }
-  }
-  SetDepth(out);
-  return out;
-}
-
-// One row of indices as palette entries, 8 / Depth to a byte with the leftmost in the
-// highest bits, the unused low bits of the last byte 0.
-template <int Depth>
-void PackRow(const uint8_t* indices, size_t width, const std::array<uint8_t, 256>& entry, uint8_t* to) {
-  constexpr size_t kPerByte = 8 / Depth;
-  const size_t whole = width / kPerByte;
-  for (size_t b = 0; b < whole; ++b, indices += kPerByte) {
-    unsigned byte = 0;
-    for (size_t k = 0; k < kPerByte; ++k) byte = (byte << Depth) | entry[indices[k]];
-    to[b] = static_cast<uint8_t>(byte);
-  }
-  if (const size_t left = width % kPerByte; left != 0) {
-    unsigned byte = 0;
-    for (size_t k = 0; k < kPerByte; ++k) byte = (byte << Depth) | (k < left ? entry[indices[k]] : 0u);
-    to[whole] = static_cast<uint8_t>(byte);
-  }
-}
-
-[[gnu::noinline]] void PackRow(const uint8_t* indices, size_t width, const Palette& palette, uint8_t* to) {
-  switch (palette.depth) {
-    case 1: PackRow<1>(indices, width, palette.entry, to); break;
-    case 2: PackRow<2>(indices, width, palette.entry, to); break;
-    case 4: PackRow<4>(indices, width, palette.entry, to); break;
-    default: PackRow<8>(indices, width, palette.entry, to); break;
-  }
 }
 
 // Writes the picture: indexed when palette is given, else the rows of rgb. The rows of

@@ -87,6 +87,39 @@ TEST(Png, FewColoursAreIndexedAtTheSmallestDepth) {
   }
 }
 
+// A picture of colour indices is written as its RGB form would be, byte for byte, and
+// reads back as the colours of its indices: widths about the 16 pixels the packing
+// takes a step (and odd ones), indices that share a colour, colours that never show.
+TEST(Png, IndexedPicturesAreWrittenAsTheirRgbForm) {
+  testing_support::TempDir dir;
+  pc::Colours colours{};
+  for (size_t i = 0; i < colours.size(); ++i)
+    colours[i] = {static_cast<uint8_t>(i * 16), static_cast<uint8_t>(255 - i * 8), static_cast<uint8_t>(i * 3)};
+  colours[9] = colours[4];  // two indices, one colour
+  const struct {
+    int width, height;
+    int used;  // indices 0 .. used - 1 show
+  } cases[] = {{1, 1, 1}, {15, 3, 2}, {16, 2, 4}, {17, 4, 3}, {37, 5, 16}, {640, 480, 12}, {33, 7, 10}};
+  for (const auto& c : cases) {
+    const size_t n = static_cast<size_t>(c.width * c.height);
+    std::vector<uint8_t> indices(n);
+    for (size_t i = 0; i < n; ++i) indices[i] = static_cast<uint8_t>((i * 7 + i / 5) % static_cast<size_t>(c.used));
+    std::vector<uint8_t> rgb(n * 3);
+    for (size_t i = 0; i < n; ++i)
+      for (size_t k = 0; k < 3; ++k) rgb[i * 3 + k] = colours[indices[i]][k];
+    const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height);
+    const auto indexed = (dir.path() / (name + "-i.png")).string();
+    const auto from_rgb = (dir.path() / (name + "-r.png")).string();
+    ASSERT_TRUE(host::WriteIndexedPng(indexed, indices.data(), colours, c.width, c.height)) << name;
+    ASSERT_TRUE(host::WritePng(from_rgb, rgb.data(), c.width, c.height)) << name;
+    EXPECT_EQ(Bytes(indexed), Bytes(from_rgb)) << name;
+    std::vector<uint8_t> back;
+    int w = 0, h = 0;
+    ASSERT_TRUE(host::ReadPng(indexed, back, w, h)) << name;
+    EXPECT_EQ(back, rgb) << name;
+  }
+}
+
 TEST(Png, WriteToMissingDirectoryFailsWithReason) {
   testing_support::TempDir dir;
   uint8_t px[3] = {1, 2, 3};
