@@ -41,12 +41,14 @@ void OnWarning(png_structp, png_const_charp) {}
 // gives 14.6 KB, level 3 1.5 to 1.6 ms and 11.7 KB, zlib's default (6) 2.6 ms and 9.8
 // KB; the same screen as RGB at the default took 10 to 12 ms for 18.2 KB.
 constexpr int kZlibLevel = 1;
-// And its memory: a 4 KiB window and smaller tables (zlib's defaults are 32 KiB and
-// memory level 8). A process that writes one screenshot pays for every page of them
-// it touches, about 2.5 us each on the machines measured: the 32-icon screen then
-// touched 43 pages fewer, for 18.6 KB instead of 18.0.
+// And its memory: a 16 KiB window and memory level 6 (zlib's defaults are 32 KiB and
+// 8). A process that writes one screenshot pays for every page of zlib's tables it
+// touches, about 2.5 us each on the machines measured, and a smaller window costs
+// CPU in sliding it: measured on the 32-icon screen, 32 KiB and level 8 wrote in 0.64
+// ms and touched 303 pages in all, this 0.74 ms and 263 pages, a 4 KiB window 0.83 ms
+// and 248 pages; the file grows from 18.0 to 18.3 KB.
 constexpr int kZlibMemLevel = 6;
-constexpr int kZlibWindowBits = 12;
+constexpr int kZlibWindowBits = 14;
 
 // A picture as colour indices, one byte a pixel, and the colours they stand for.
 struct Indexed {

@@ -1,5 +1,6 @@
 #include "host/png_rows.h"
 
+#include <cpuid.h>
 #include <immintrin.h>
 
 namespace host {
@@ -12,8 +13,13 @@ void SetDepth(Palette& palette) {
 
 // SSSE3's byte shuffle looks up 16 indices at once in a 16-entry table; the processors
 // without it take the plain loops.
+// Asked of the processor itself (CPUID leaf 1, ECX bit 9): __builtin_cpu_supports
+// would link in libgcc's processor model, whose set-up runs at every start.
 bool HaveSsse3() {
-  static const bool have = __builtin_cpu_supports("ssse3");
+  static const bool have = [] {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_SSSE3) != 0;
+  }();
   return have;
 }
 
