@@ -5,9 +5,10 @@
 #include "platform/font.h"
 
 // Every caption of the program goes through DrawScaledText: the 8 x 8 character set
-// blown up by whole factors, one filled box per set glyph pixel. Clear bits paint
-// nothing, so text has no background and a shadow drawn first stays visible around
-// the face drawn over it.
+// blown up by whole factors, the set glyph pixels of a row filled as boxes, one box
+// for each run of neighbouring set pixels (the same pixels as a box each, in a few
+// times fewer calls). Clear bits paint nothing, so text has no background and a
+// shadow drawn first stays visible around the face drawn over it.
 namespace morvante {
 
 void DrawScaledText(platform::Screen& screen, std::string_view text, int16_t x, int16_t y, int16_t yscale,
@@ -29,10 +30,14 @@ void DrawScaledText(platform::Screen& screen, std::string_view text, int16_t x, 
       const uint8_t row = glyph[static_cast<size_t>(r)];
       if (row == 0) continue;
       const int py = y + r * ys;
-      for (int c = 0; c < 8; ++c) {
-        if ((row & (0x80 >> c)) == 0) continue;
-        const int px = cell_x + c * xs;
-        screen.FillBox(px, py, px + xs - 1, py + ys - 1, colour);
+      for (int c = 0; c < 8;) {
+        if ((row & (0x80 >> c)) == 0) {
+          ++c;
+          continue;
+        }
+        const int first = c;
+        while (c < 8 && (row & (0x80 >> c)) != 0) ++c;
+        screen.FillBox(cell_x + first * xs, py, cell_x + c * xs - 1, py + ys - 1, colour);
       }
     }
     cell_x += 8 * xs;
