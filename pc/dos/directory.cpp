@@ -10,6 +10,17 @@ namespace {
 
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
+// The first eight bytes of a name as a big-endian number, shorter names padded with
+// zero bytes: host names hold no zero byte, so one prefix below another means the
+// name sorts before it in byte order, and equal prefixes leave it to the full names.
+uint64_t NamePrefix(const std::string& name) {
+  uint64_t prefix = 0;
+  const size_t n = std::min<size_t>(name.size(), 8);
+  for (size_t i = 0; i < 8; ++i)
+    prefix = (prefix << 8) | (i < n ? static_cast<unsigned char>(name[i]) : 0u);
+  return prefix;
+}
+
 }  // namespace
 
 int64_t MonotonicNow_ns() {
@@ -57,7 +68,7 @@ bool Directory::Current(const struct stat& st) const {
          SameTime(st.st_ctim, ctime_);
 }
 
-void Directory::Take(std::vector<DirEntry> raw, const struct stat& st, bool doubt) {
+void Directory::Take(std::vector<HostEntry> raw, const struct stat& st, bool doubt) {
   dev_ = st.st_dev;
   ino_ = st.st_ino;
   mtime_ = st.st_mtim;
@@ -67,17 +78,28 @@ void Directory::Take(std::vector<DirEntry> raw, const struct stat& st, bool doub
   Rebuild(std::move(raw));
 }
 
-void Directory::Rebuild(std::vector<DirEntry> raw) {
-  // Sorted by index, then moved once into place: an entry is too big to move at every
-  // step of the sort.
+void Directory::Rebuild(std::vector<HostEntry> found) {
+  // Sorted by index, with the first eight bytes of each name as one big-endian number
+  // beside it, so that most comparisons are one of integers and only names that share
+  // those bytes are compared in full; then each entry is made once, in its place.
+  std::vector<DirEntry> raw;
   {
-    std::vector<uint32_t> order(raw.size());
-    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&raw](uint32_t a, uint32_t b) { return raw[a].host < raw[b].host; });
-    std::vector<DirEntry> sorted;
-    sorted.reserve(raw.size());
-    for (const uint32_t i : order) sorted.push_back(std::move(raw[i]));
-    raw = std::move(sorted);
+    struct Key {
+      uint64_t prefix = 0;
+      uint32_t index = 0;
+    };
+    std::vector<Key> order(found.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = Key{NamePrefix(found[i].host), i};
+    std::sort(order.begin(), order.end(), [&found](const Key& a, const Key& b) {
+      if (a.prefix != b.prefix) return a.prefix < b.prefix;
+      return found[a.index].host < found[b.index].host;
+    });
+    raw.resize(found.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+      HostEntry& f = found[order[i].index];
+      raw[i].host = std::move(f.host);
+      raw[i].kind = f.kind;
+    }
   }
   ResetIndex(raw.size());
   auto claim = [&](size_t i, const std::string& name) {

@@ -25,11 +25,21 @@ namespace pc::dos {
 
 enum class EntryKind : uint8_t { kFile, kDirectory, kLink, kOther };
 
-// What a search last read of an entry's host status.
+// What a search last read of an entry's host status: only what a listing shows of
+// it, for a view of 10,000 entries holds one per entry and a whole `struct stat`
+// would more than double the view's memory.
 struct EntryStatus {
   uint64_t epoch = 0;  // the directory's status epoch it belongs to; 0: none
   int64_t taken_ns = 0;  // when it was read (CLOCK_MONOTONIC)
-  struct stat st {};
+  mode_t mode = 0;
+  int64_t size = 0;
+  int64_t mtime_s = 0;  // the modification time, whole seconds
+};
+
+// One host entry as a read of the directory finds it, before it has a DOS name.
+struct HostEntry {
+  std::string host;
+  EntryKind kind = EntryKind::kOther;
 };
 
 struct DirEntry {
@@ -57,7 +67,7 @@ class Directory {
   // Takes the host entries of a new read (any order) and the directory's status
   // before it; `doubt`: the read may have missed a change made in the same tick, so
   // the next look reads again.
-  void Take(std::vector<DirEntry> raw, const struct stat& st, bool doubt);
+  void Take(std::vector<HostEntry> raw, const struct stat& st, bool doubt);
   void MarkStale() { stale_ = true; }
   // The view was found current (or read and trusted) at `now_ns` (CLOCK_MONOTONIC).
   void MarkVerified(int64_t now_ns) { verified_ns_ = now_ns; }
@@ -74,7 +84,7 @@ class Directory {
   void ForgetStatuses() { ++status_epoch_; }
 
  private:
-  void Rebuild(std::vector<DirEntry> raw);
+  void Rebuild(std::vector<HostEntry> raw);
   // The lookup by DOS name: an open-addressed table of entry index + 1 (0: free), at
   // most half full, hashed on the name; the names themselves stay in the entries, so a
   // read of a directory of 10,000 files makes no node and copies no name for it.

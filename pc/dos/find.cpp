@@ -81,16 +81,18 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
   const auto wanted = [&](uint8_t attribute) { return (attribute & 0x16 & ~s.attribute) == 0; };
   std::string path;
   const int64_t now_ns = MonotonicNow_ns();
+  // One status buffer for the whole walk: zeroing one at every step of a listing cost
+  // more than the rest of the step where the statuses were still fresh.
+  struct stat st {};
   while (s.position < 2 + entries.size()) {
     const size_t at = s.position++;
-    struct stat st {};
     if (at < 2) {
       const std::string name = at == 0 ? "." : "..";
       if (!FcbMatch(s.pattern, NameToFcb(name)) || !wanted(kAttrDirectory)) continue;
       // Outside a root, so ".." is the parent inside the drive.
       const int got = at == 0 && s.fd >= 0 ? fstat(s.fd, &st) : drive->Status(at == 0 ? s.dir : ParentPath(s.dir), st);
       if (got != 0) continue;
-      Fill(dta, kAttrDirectory, st, name);
+      Fill(dta, kAttrDirectory, st.st_mtim.tv_sec, 0, name);
       return Outcome::Ok();
     }
     const DirEntry& e = entries[at - 2];
@@ -106,19 +108,22 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
     uint8_t attribute = kind == EntryKind::kDirectory ? kAttrDirectory : kAttrArchive;
     if (e.host[0] == '.') attribute |= kAttrHidden;
     if (!wanted(attribute)) continue;
-    int got = 0;
-    if (linked) {
-      got = drive->Status(path, st);
-    } else if (StatusFresh(e, *listing, now_ns)) {
-      st = e.status.st;
+    // What the listing shows of the entry: its mode, size and time.
+    EntryStatus shown;
+    if (linked || !StatusFresh(e, *listing, now_ns)) {
+      const int got = linked            ? drive->Status(path, st)
+                      : s.fd >= 0       ? fstatat(s.fd, e.host.c_str(), &st, AT_SYMLINK_NOFOLLOW)
+                                        : drive->Status(JoinPath(s.dir, e.host), st);
+      if (got != 0) continue;  // gone since the directory was read
+      shown = EntryStatus{listing->status_epoch(), now_ns, st.st_mode, st.st_size, st.st_mtim.tv_sec};
+      if (!linked) e.status = shown;
     } else {
-      got = s.fd >= 0 ? fstatat(s.fd, e.host.c_str(), &st, AT_SYMLINK_NOFOLLOW) : drive->Status(JoinPath(s.dir, e.host), st);
-      if (got == 0) e.status = EntryStatus{listing->status_epoch(), now_ns, st};
+      shown = e.status;
     }
-    if (got != 0 || S_ISLNK(st.st_mode)) continue;  // gone or changed since the directory was read
-    if (kind == EntryKind::kFile && (st.st_mode & S_IWUSR) == 0) attribute |= kAttrReadOnly;
+    if (S_ISLNK(shown.mode)) continue;  // changed into a link since the directory was read
+    if (kind == EntryKind::kFile && (shown.mode & S_IWUSR) == 0) attribute |= kAttrReadOnly;
     s.last_host = e.host;
-    Fill(dta, attribute, st, e.dos);
+    Fill(dta, attribute, shown.mtime_s, shown.size, e.dos);
     return Outcome::Ok();
   }
   s.last_host = entries.empty() ? std::string() : entries.back().host;
@@ -126,11 +131,11 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
   return Outcome::Error(kErrNoMoreFiles);
 }
 
-void Finder::Fill(uint32_t dta, uint8_t attribute, const struct stat& st, const std::string& name) {
+void Finder::Fill(uint32_t dta, uint8_t attribute, int64_t mtime_s, int64_t host_size, const std::string& name) {
   uint16_t time = 0, date = 0;
-  ToDosTime(st.st_mtim.tv_sec, time, date);
+  ToDosTime(static_cast<std::time_t>(mtime_s), time, date);
   const bool directory = (attribute & kAttrDirectory) != 0;
-  const uint64_t size = directory ? 0 : std::min<uint64_t>(static_cast<uint64_t>(st.st_size), 0xFFFFFFFFu);
+  const uint64_t size = directory ? 0 : std::min<uint64_t>(static_cast<uint64_t>(host_size), 0xFFFFFFFFu);
   uint8_t record[22] = {};
   record[0] = attribute;
   record[1] = static_cast<uint8_t>(time);

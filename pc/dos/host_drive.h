@@ -46,7 +46,7 @@ class HostDrive final : public Drive {
 
  private:
   // The host entries of the directory `dir_fd` (an O_PATH descriptor): 0 or an errno.
-  static int ReadEntries(int dir_fd, std::vector<DirEntry>& raw);
+  static int ReadEntries(int dir_fd, std::vector<HostEntry>& raw);
 
   std::string root_;  // canonical host path of the directory
   int root_fd_ = -1;
