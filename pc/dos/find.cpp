@@ -81,15 +81,13 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
   const auto wanted = [&](uint8_t attribute) { return (attribute & 0x16 & ~s.attribute) == 0; };
   std::string path;
   const int64_t now_ns = MonotonicNow_ns();
-  // One status buffer for the whole walk: zeroing one at every step of a listing cost
-  // more than the rest of the step where the statuses were still fresh.
-  struct stat st {};
   while (s.position < 2 + entries.size()) {
     const size_t at = s.position++;
     if (at < 2) {
       const std::string name = at == 0 ? "." : "..";
       if (!FcbMatch(s.pattern, NameToFcb(name)) || !wanted(kAttrDirectory)) continue;
       // Outside a root, so ".." is the parent inside the drive.
+      struct stat st {};
       const int got = at == 0 && s.fd >= 0 ? fstat(s.fd, &st) : drive->Status(at == 0 ? s.dir : ParentPath(s.dir), st);
       if (got != 0) continue;
       Fill(dta, kAttrDirectory, st.st_mtim.tv_sec, 0, name);
@@ -111,6 +109,9 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
     // What the listing shows of the entry: its mode, size and time.
     EntryStatus shown;
     if (linked || !StatusFresh(e, *listing, now_ns)) {
+      // The status buffer only where a host call fills it: zeroing one at every step
+      // cost a listing whose statuses were still fresh more than the rest of the step.
+      struct stat st {};
       const int got = linked            ? drive->Status(path, st)
                       : s.fd >= 0       ? fstatat(s.fd, e.host.c_str(), &st, AT_SYMLINK_NOFOLLOW)
                                         : drive->Status(JoinPath(s.dir, e.host), st);
