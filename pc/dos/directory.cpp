@@ -63,6 +63,10 @@ const DirEntry* Directory::FindHost(const std::string& host_name) const {
   return (it != entries_.end() && it->host == host_name) ? &*it : nullptr;
 }
 
+void Directory::ForgetStatus(const std::string& host) {
+  if (const DirEntry* e = FindHost(host)) e->status.epoch = 0;
+}
+
 bool Directory::Current(const struct stat& st) const {
   return !stale_ && st.st_dev == dev_ && st.st_ino == ino_ && SameTime(st.st_mtim, mtime_) &&
          SameTime(st.st_ctim, ctime_);
@@ -183,6 +187,11 @@ Directory* DirectoryCache::Peek(const std::string& path) {
 void DirectoryCache::ForgetStatuses(const std::string& path) {
   const auto it = dirs_.find(path);
   if (it != dirs_.end()) it->second->ForgetStatuses();
+}
+
+void DirectoryCache::ForgetStatus(const std::string& path, const std::string& host) {
+  const auto it = dirs_.find(path);
+  if (it != dirs_.end()) it->second->ForgetStatus(host);
 }
 
 void DirectoryCache::Invalidate(const std::string& path) {

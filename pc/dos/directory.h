@@ -82,6 +82,8 @@ class Directory {
   // directory forgets them all.
   uint64_t status_epoch() const { return status_epoch_; }
   void ForgetStatuses() { ++status_epoch_; }
+  // A write through a handle changed only the entry with host name `host`.
+  void ForgetStatus(const std::string& host);
 
  private:
   void Rebuild(std::vector<HostEntry> raw);
@@ -133,6 +135,7 @@ class DirectoryCache {
   Directory* Peek(const std::string& path);
   void Invalidate(const std::string& path);
   void ForgetStatuses(const std::string& path);
+  void ForgetStatus(const std::string& path, const std::string& host);
 
  private:
   std::unordered_map<std::string, std::unique_ptr<Directory>> dirs_;

@@ -200,5 +200,9 @@ void Drives::ForgetStatuses(int drive, const std::string& dir) {
   ForEachHolder(drive, dir, [](Drive& files, const std::string& path) { files.ForgetStatuses(path); });
 }
 
+void Drives::ForgetStatus(int drive, const std::string& dir, const std::string& host) {
+  ForEachHolder(drive, dir, [&host](Drive& files, const std::string& path) { files.ForgetStatus(path, host); });
+}
+
 }  // namespace dos
 }  // namespace pc
