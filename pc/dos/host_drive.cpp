@@ -115,9 +115,13 @@ Directory* HostDrive::Listing(const std::string& dir, int& error) {
     listing.MarkVerified(MonotonicNow_ns());
     return &listing;
   }
-  // A directory read again mostly holds what it held: room for that many at once.
+  // Room for the entries at once, so that a read of a large directory copies none of
+  // them while it grows: a directory read again mostly holds what it held, and the
+  // size of one read first is some 16 to 30 bytes an entry on the usual host file
+  // systems. Room reserved but never filled costs no memory.
   std::vector<HostEntry> raw;
-  raw.reserve(listing.entries().size() + 16);
+  const auto guess = static_cast<size_t>(std::clamp<off_t>(st.st_size / 16, 16, off_t{1} << 18));
+  raw.reserve(std::max(listing.entries().size() + 16, guess));
   error = ReadEntries(fd, raw);
   if (fd != root_fd_) ::close(fd);
   // A directory that is there but cannot be read (no permission) shows no entries,
