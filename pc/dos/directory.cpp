@@ -38,14 +38,14 @@ void Directory::ResetIndex(size_t entries) {
   by_dos_.assign(slots, 0);
 }
 
-size_t Directory::SlotOf(const std::vector<DirEntry>& entries, std::string_view name) const {
+size_t Directory::SlotOf(const std::vector<DirEntry>& entries, const Fcb11& name) const {
   const size_t mask = by_dos_.size() - 1;
-  size_t slot = std::hash<std::string_view>{}(name) & mask;
-  while (by_dos_[slot] != 0 && entries[by_dos_[slot] - 1].dos != name) slot = (slot + 1) & mask;
+  size_t slot = std::hash<std::string_view>{}(std::string_view(name.data(), name.size())) & mask;
+  while (by_dos_[slot] != 0 && entries[by_dos_[slot] - 1].fcb != name) slot = (slot + 1) & mask;
   return slot;
 }
 
-const DirEntry* Directory::FindDos(const std::string& dos_name) const {
+const DirEntry* Directory::FindDos(const Fcb11& dos_name) const {
   if (by_dos_.empty()) return nullptr;
   const uint32_t at = by_dos_[SlotOf(entries_, dos_name)];
   return at == 0 ? nullptr : &entries_[at - 1];
@@ -106,14 +106,14 @@ void Directory::Rebuild(std::vector<HostEntry> found) {
     }
   }
   ResetIndex(raw.size());
-  auto claim = [&](size_t i, const std::string& name) {
-    if (name.empty()) return false;
+  auto claim = [&](size_t i, const Fcb11& name) {
     const size_t slot = SlotOf(raw, name);
     if (by_dos_[slot] != 0) return false;
-    raw[i].dos = name;
+    raw[i].fcb = name;
     by_dos_[slot] = static_cast<uint32_t>(i + 1);
     return true;
   };
+  auto claim_name = [&](size_t i, const std::string& name) { return !name.empty() && claim(i, NameToFcb(name)); };
   // First the names already shown during this run, so that they stay; then plain
   // names in byte order; then aliases for the rest, so that an alias never takes a
   // plain name that a later entry would have had. The last view and the new read are
@@ -125,7 +125,7 @@ void Directory::Rebuild(std::vector<HostEntry> found) {
     const int order = i == raw.size() ? 1 : j == old.size() ? -1 : raw[i].host.compare(old[j].host);
     if (order == 0) {
       raw[i].status = old[j].status;
-      claim(i++, old[j++].dos);
+      claim(i++, old[j++].fcb);
     } else if (order < 0) {
       if (!given_.empty()) {
         const auto it = given_.find(raw[i].host);
@@ -133,42 +133,36 @@ void Directory::Rebuild(std::vector<HostEntry> found) {
       }
       ++i;
     } else {
-      given_[old[j].host] = old[j].dos;
+      given_[old[j].host] = old[j].fcb;
       ++j;
     }
   }
   for (size_t i = 0; i < raw.size(); ++i) {
-    if (!raw[i].dos.empty()) continue;
-    if (const auto plain = PlainDosName(raw[i].host)) claim(i, *plain);
+    if (raw[i].named()) continue;
+    if (const auto plain = PlainDosName(raw[i].host)) claim_name(i, *plain);
   }
   for (size_t i = 0; i < raw.size(); ++i) {
-    if (!raw[i].dos.empty()) continue;
+    if (raw[i].named()) continue;
     const AliasStem stem = MakeAliasStem(raw[i].host);
     // Aliases of one stem share a counter, so a directory of thousands of similar
     // long names takes linear time, not quadratic.
-    for (unsigned digits = 1; digits <= 6 && raw[i].dos.empty(); ++digits) {
+    for (unsigned digits = 1; digits <= 6 && !raw[i].named(); ++digits) {
       unsigned low = 1, high = 10;
       for (unsigned d = 1; d < digits; ++d) low *= 10, high *= 10;
       const std::string key = stem.base.substr(0, 7 - digits) + "|" + stem.ext;
       unsigned& next = next_alias_[key];
       next = std::max(next, low);
-      while (next < high && !claim(i, AliasName(stem, next))) ++next;
+      while (next < high && !claim_name(i, AliasName(stem, next))) ++next;
       if (next < high) ++next;
     }
   }
-  bool unnamed = false;
-  for (DirEntry& e : raw) {
-    if (e.dos.empty()) {
-      unnamed = true;  // more twins of one stem than aliases can number: not shown
-      continue;
-    }
-    e.fcb = NameToFcb(e.dos);
-  }
+  // More twins of one stem than aliases can number are not shown.
+  const bool unnamed = std::any_of(raw.begin(), raw.end(), [](const DirEntry& e) { return !e.named(); });
   entries_ = std::move(raw);
   if (unnamed) {
-    std::erase_if(entries_, [](const DirEntry& e) { return e.dos.empty(); });
+    std::erase_if(entries_, [](const DirEntry& e) { return !e.named(); });
     ResetIndex(entries_.size());
-    for (size_t i = 0; i < entries_.size(); ++i) by_dos_[SlotOf(entries_, entries_[i].dos)] = static_cast<uint32_t>(i + 1);
+    for (size_t i = 0; i < entries_.size(); ++i) by_dos_[SlotOf(entries_, entries_[i].fcb)] = static_cast<uint32_t>(i + 1);
   }
   ++generation_;
 }

@@ -44,10 +44,15 @@ struct HostEntry {
 
 struct DirEntry {
   std::string host;  // the host name
-  std::string dos;   // the DOS name, "ICON.ICO"
-  Fcb11 fcb{};       // the same in directory-entry form
+  // The DOS name in directory-entry form ("ICON    ICO"); all zero bytes while the
+  // entry has none. The name with its point is FcbToName of it: keeping only this form
+  // makes an entry a quarter smaller, and a search matches and fills in from it.
+  Fcb11 fcb{};
   EntryKind kind = EntryKind::kOther;
   mutable EntryStatus status;
+
+  bool named() const { return fcb[0] != '\0'; }
+  std::string dos() const { return FcbToName(fcb); }
 };
 
 class Directory {
@@ -56,7 +61,8 @@ class Directory {
   // Bumped at every reread, so a search can tell its position may have moved.
   uint64_t generation() const { return generation_; }
 
-  const DirEntry* FindDos(const std::string& dos_name) const;
+  // The entry that shows under `dos_name` (directory-entry form), or nullptr.
+  const DirEntry* FindDos(const Fcb11& dos_name) const;
   const DirEntry* FindHost(const std::string& host_name) const;
   // The index of the first entry whose host name sorts after `host_name`.
   size_t IndexAfter(const std::string& host_name) const;
@@ -92,7 +98,7 @@ class Directory {
   // read of a directory of 10,000 files makes no node and copies no name for it.
   void ResetIndex(size_t entries);
   // The slot that holds `name` among `entries`, or the free slot where it would go.
-  size_t SlotOf(const std::vector<DirEntry>& entries, std::string_view name) const;
+  size_t SlotOf(const std::vector<DirEntry>& entries, const Fcb11& name) const;
 
   std::vector<DirEntry> entries_;
   std::vector<uint32_t> by_dos_;
@@ -108,7 +114,7 @@ class Directory {
   // Names handed out during the run: those of the entries in view are in the view
   // itself, those of entries that left it here, for the name they showed under stays
   // theirs if they come back. Then the next alias number to try per stem.
-  std::unordered_map<std::string, std::string> given_;
+  std::unordered_map<std::string, Fcb11> given_;
   std::unordered_map<std::string, unsigned> next_alias_;
 };
 

@@ -84,8 +84,8 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
   while (s.position < 2 + entries.size()) {
     const size_t at = s.position++;
     if (at < 2) {
-      const std::string name = at == 0 ? "." : "..";
-      if (!FcbMatch(s.pattern, NameToFcb(name)) || !wanted(kAttrDirectory)) continue;
+      const Fcb11 name = NameToFcb(at == 0 ? "." : "..");
+      if (!FcbMatch(s.pattern, name) || !wanted(kAttrDirectory)) continue;
       // Outside a root, so ".." is the parent inside the drive.
       struct stat st {};
       const int got = at == 0 && s.fd >= 0 ? fstat(s.fd, &st) : drive->Status(at == 0 ? s.dir : ParentPath(s.dir), st);
@@ -124,7 +124,7 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
     if (S_ISLNK(shown.mode)) continue;  // changed into a link since the directory was read
     if (kind == EntryKind::kFile && (shown.mode & S_IWUSR) == 0) attribute |= kAttrReadOnly;
     s.last_host = e.host;
-    Fill(dta, attribute, shown.mtime_s, shown.size, e.dos);
+    Fill(dta, attribute, shown.mtime_s, shown.size, e.fcb);
     return Outcome::Ok();
   }
   s.last_host = entries.empty() ? std::string() : entries.back().host;
@@ -132,7 +132,7 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
   return Outcome::Error(kErrNoMoreFiles);
 }
 
-void Finder::Fill(uint32_t dta, uint8_t attribute, int64_t mtime_s, int64_t host_size, const std::string& name) {
+void Finder::Fill(uint32_t dta, uint8_t attribute, int64_t mtime_s, int64_t host_size, const Fcb11& name) {
   uint16_t time = 0, date = 0;
   ToDosTime(static_cast<std::time_t>(mtime_s), time, date);
   const bool directory = (attribute & kAttrDirectory) != 0;
@@ -144,7 +144,13 @@ void Finder::Fill(uint32_t dta, uint8_t attribute, int64_t mtime_s, int64_t host
   record[3] = static_cast<uint8_t>(date);
   record[4] = static_cast<uint8_t>(date >> 8);
   for (int i = 0; i < 4; ++i) record[5 + i] = static_cast<uint8_t>(size >> (8 * i));
-  for (size_t i = 0; i < name.size() && i < 12; ++i) record[9 + i] = static_cast<uint8_t>(name[i]);
+  // The name with its point, as FcbToName spells it, NUL-terminated by the zeros after.
+  size_t n = 9;
+  for (size_t i = 0; i < 8 && name[i] != ' '; ++i) record[n++] = static_cast<uint8_t>(name[i]);
+  if (name[8] != ' ') {
+    record[n++] = '.';
+    for (size_t i = 8; i < 11 && name[i] != ' '; ++i) record[n++] = static_cast<uint8_t>(name[i]);
+  }
   memory_.Write(dta + 0x15, record, sizeof record);
 }
 
