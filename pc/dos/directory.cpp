@@ -82,7 +82,25 @@ void Directory::Take(std::vector<HostEntry> raw, const struct stat& st, bool dou
   Rebuild(std::move(raw));
 }
 
+bool Directory::SameAsLastRead(const std::vector<HostEntry>& found) const {
+  if (found.size() != read_order_.size()) return false;
+  for (size_t k = 0; k < found.size(); ++k) {
+    const DirEntry& e = entries_[read_order_[k]];
+    if (e.kind != found[k].kind || e.host != found[k].host) return false;
+  }
+  return true;
+}
+
 void Directory::Rebuild(std::vector<HostEntry> found) {
+  // A directory read again because the last read could not be trusted yet (its times
+  // lay within the host clock's tick) mostly turns out unchanged, and the host lists
+  // an unchanged directory in the same order: then the view stays as it is, names,
+  // statuses and all, as a rebuild would make it again. A new generation still tells
+  // searches and the kept file that the directory was read again.
+  if (!found.empty() && SameAsLastRead(found)) {
+    ++generation_;
+    return;
+  }
   // Sorted by index, with the first eight bytes of each name as one big-endian number
   // beside it, so that most comparisons are one of integers and only names that share
   // those bytes are compared in full; then each entry is made once, in its place.
@@ -99,10 +117,12 @@ void Directory::Rebuild(std::vector<HostEntry> found) {
       return found[a.index].host < found[b.index].host;
     });
     raw.resize(found.size());
+    read_order_.resize(found.size());
     for (size_t i = 0; i < order.size(); ++i) {
       HostEntry& f = found[order[i].index];
       raw[i].host = std::move(f.host);
       raw[i].kind = f.kind;
+      read_order_[order[i].index] = static_cast<uint32_t>(i);
     }
   }
   ResetIndex(raw.size());
@@ -160,6 +180,7 @@ void Directory::Rebuild(std::vector<HostEntry> found) {
   const bool unnamed = std::any_of(raw.begin(), raw.end(), [](const DirEntry& e) { return !e.named(); });
   entries_ = std::move(raw);
   if (unnamed) {
+    read_order_.clear();
     std::erase_if(entries_, [](const DirEntry& e) { return !e.named(); });
     ResetIndex(entries_.size());
     for (size_t i = 0; i < entries_.size(); ++i) by_dos_[SlotOf(entries_, entries_[i].fcb)] = static_cast<uint32_t>(i + 1);

@@ -93,6 +93,9 @@ class Directory {
 
  private:
   void Rebuild(std::vector<HostEntry> raw);
+  // True when a new read lists exactly the entries of the last, by name and kind, in
+  // the same order: then the view it would build is the one there is.
+  bool SameAsLastRead(const std::vector<HostEntry>& found) const;
   // The lookup by DOS name: an open-addressed table of entry index + 1 (0: free), at
   // most half full, hashed on the name; the names themselves stay in the entries, so a
   // read of a directory of 10,000 files makes no node and copies no name for it.
@@ -102,6 +105,9 @@ class Directory {
 
   std::vector<DirEntry> entries_;
   std::vector<uint32_t> by_dos_;
+  // For each entry of the last read, in the order the host listed them, its index in
+  // `entries_`; empty when the view holds fewer entries than that read found.
+  std::vector<uint32_t> read_order_;
   uint64_t generation_ = 0;
   uint64_t status_epoch_ = 1;
   bool stale_ = true;
