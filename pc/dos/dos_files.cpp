@@ -156,7 +156,7 @@ Outcome Dos::OpenWith(Regs& regs, bool recent) {
                                  .size = st.st_size,
                                  .writes = writes_,
                                  .target = r.target,
-                                 .name = OwnName(r, st),
+                                 .name = writes ? OwnName(r, st) : std::string(),
                                  .generation = r.listing->generation()});
   regs.ax = *handle;
   return Outcome::Ok();
