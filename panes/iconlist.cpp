@@ -36,6 +36,8 @@ void ReadIconList(Program& program, int16_t side) {
   // record as the placeholder entry.
   std::vector<std::string> names;
   std::vector<int32_t> sizes;
+  names.reserve(records.size());
+  sizes.reserve(records.size());
   for (const auto& record : records) {
     names.push_back(record.Name());
     sizes.push_back(static_cast<int32_t>(record.size));

@@ -66,13 +66,6 @@ std::string TrimSpaces(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-bool NameGreater(const std::string& a, const std::string& b) {
-  const size_t n = a.size() < b.size() ? a.size() : b.size();
-  const int c = std::memcmp(a.data(), b.data(), n);
-  if (c != 0) return c > 0;
-  return a.size() > b.size();
-}
-
 int16_t PageOffset(int16_t& offset, int16_t count, int16_t page, int16_t direction) {
   if (direction == 1) {
     const int16_t unchanged = offset < page ? 1 : 0;

@@ -2,6 +2,7 @@
 // Reading a directory listing into the program's own records, and the small helpers
 // that the three list columns share.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +33,24 @@ bool CanNameFilesIn(const std::string& path);
 // are kept).
 std::string TrimSpaces(std::string_view text);
 
-// Byte order of two names, comparing the bytes as unsigned values.
-bool NameGreater(const std::string& a, const std::string& b);
+// Byte order of two names, comparing the bytes as unsigned values. Inline, and the
+// first eight bytes compared as one big-endian number when both names have them: the
+// lists' Shell sort compares a directory of 10,000 names some 130,000 times, and the
+// names of a listing mostly differ within their first eight bytes.
+inline bool NameGreater(const std::string& a, const std::string& b) {
+  if (a.size() >= 8 && b.size() >= 8) {
+    uint64_t x = 0, y = 0;
+    for (size_t i = 0; i < 8; ++i) {
+      x = (x << 8) | static_cast<unsigned char>(a[i]);
+      y = (y << 8) | static_cast<unsigned char>(b[i]);
+    }
+    if (x != y) return x > y;
+  }
+  const size_t n = a.size() < b.size() ? a.size() : b.size();
+  const int c = std::memcmp(a.data(), b.data(), n);
+  if (c != 0) return c > 0;
+  return a.size() > b.size();
+}
 
 // The lists' Shell sort over entries 1 to n: the gap starts at n / 2 and is halved
 // after each pass; for each i from gap to n - 1 the walk j = i - gap + 1, i - 2 gap + 1,

@@ -34,7 +34,10 @@ bool NameBefore(const Record& a, const Record& b) {
 // greatest name on top, which each smaller newcomer replaces.
 class Kept {
  public:
-  explicit Kept(int32_t capacity) : capacity_(capacity < 0 ? 0 : static_cast<size_t>(capacity)) {}
+  explicit Kept(int32_t capacity) : capacity_(capacity < 0 ? 0 : static_cast<size_t>(capacity)) {
+    // The caller sized its array for the count it found, so that many mostly come.
+    records_.reserve(capacity_);
+  }
 
   void Add(const Record& record) {
     if (records_.size() < capacity_) {

@@ -10,6 +10,17 @@ namespace {
 
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
+// The first eight bytes of a name as a big-endian number, shorter names padded with
+// zero bytes: host names hold no zero byte, so one prefix below another means the
+// name sorts before it in byte order, and equal prefixes leave it to the full names.
+uint64_t NamePrefix(const std::string& name) {
+  uint64_t prefix = 0;
+  const size_t n = std::min<size_t>(name.size(), 8);
+  for (size_t i = 0; i < 8; ++i)
+    prefix = (prefix << 8) | (i < n ? static_cast<unsigned char>(name[i]) : 0u);
+  return prefix;
+}
+
 }  // namespace
 
 int64_t MonotonicNow_ns() {
@@ -27,14 +38,14 @@ void Directory::ResetIndex(size_t entries) {
   by_dos_.assign(slots, 0);
 }
 
-size_t Directory::SlotOf(const std::vector<DirEntry>& entries, std::string_view name) const {
+size_t Directory::SlotOf(const std::vector<DirEntry>& entries, const Fcb11& name) const {
   const size_t mask = by_dos_.size() - 1;
-  size_t slot = std::hash<std::string_view>{}(name) & mask;
-  while (by_dos_[slot] != 0 && entries[by_dos_[slot] - 1].dos != name) slot = (slot + 1) & mask;
+  size_t slot = std::hash<std::string_view>{}(std::string_view(name.data(), name.size())) & mask;
+  while (by_dos_[slot] != 0 && entries[by_dos_[slot] - 1].fcb != name) slot = (slot + 1) & mask;
   return slot;
 }
 
-const DirEntry* Directory::FindDos(const std::string& dos_name) const {
+const DirEntry* Directory::FindDos(const Fcb11& dos_name) const {
   if (by_dos_.empty()) return nullptr;
   const uint32_t at = by_dos_[SlotOf(entries_, dos_name)];
   return at == 0 ? nullptr : &entries_[at - 1];
@@ -52,12 +63,16 @@ const DirEntry* Directory::FindHost(const std::string& host_name) const {
   return (it != entries_.end() && it->host == host_name) ? &*it : nullptr;
 }
 
+void Directory::ForgetStatus(const std::string& host) {
+  if (const DirEntry* e = FindHost(host)) e->status.epoch = 0;
+}
+
 bool Directory::Current(const struct stat& st) const {
   return !stale_ && st.st_dev == dev_ && st.st_ino == ino_ && SameTime(st.st_mtim, mtime_) &&
          SameTime(st.st_ctim, ctime_);
 }
 
-void Directory::Take(std::vector<DirEntry> raw, const struct stat& st, bool doubt) {
+void Directory::Take(std::vector<HostEntry> raw, const struct stat& st, bool doubt) {
   dev_ = st.st_dev;
   ino_ = st.st_ino;
   mtime_ = st.st_mtim;
@@ -67,27 +82,58 @@ void Directory::Take(std::vector<DirEntry> raw, const struct stat& st, bool doub
   Rebuild(std::move(raw));
 }
 
-void Directory::Rebuild(std::vector<DirEntry> raw) {
-  // Sorted by index, then moved once into place: an entry is too big to move at every
-  // step of the sort.
+bool Directory::SameAsLastRead(const std::vector<HostEntry>& found) const {
+  if (found.size() != read_order_.size()) return false;
+  for (size_t k = 0; k < found.size(); ++k) {
+    const DirEntry& e = entries_[read_order_[k]];
+    if (e.kind != found[k].kind || e.host != found[k].host) return false;
+  }
+  return true;
+}
+
+void Directory::Rebuild(std::vector<HostEntry> found) {
+  // A directory read again because the last read could not be trusted yet (its times
+  // lay within the host clock's tick) mostly turns out unchanged, and the host lists
+  // an unchanged directory in the same order: then the view stays as it is, names,
+  // statuses and all, as a rebuild would make it again. A new generation still tells
+  // searches and the kept file that the directory was read again.
+  if (!found.empty() && SameAsLastRead(found)) {
+    ++generation_;
+    return;
+  }
+  // Sorted by index, with the first eight bytes of each name as one big-endian number
+  // beside it, so that most comparisons are one of integers and only names that share
+  // those bytes are compared in full; then each entry is made once, in its place.
+  std::vector<DirEntry> raw;
   {
-    std::vector<uint32_t> order(raw.size());
-    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&raw](uint32_t a, uint32_t b) { return raw[a].host < raw[b].host; });
-    std::vector<DirEntry> sorted;
-    sorted.reserve(raw.size());
-    for (const uint32_t i : order) sorted.push_back(std::move(raw[i]));
-    raw = std::move(sorted);
+    struct Key {
+      uint64_t prefix = 0;
+      uint32_t index = 0;
+    };
+    std::vector<Key> order(found.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = Key{NamePrefix(found[i].host), i};
+    std::sort(order.begin(), order.end(), [&found](const Key& a, const Key& b) {
+      if (a.prefix != b.prefix) return a.prefix < b.prefix;
+      return found[a.index].host < found[b.index].host;
+    });
+    raw.resize(found.size());
+    read_order_.resize(found.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+      HostEntry& f = found[order[i].index];
+      raw[i].host = std::move(f.host);
+      raw[i].kind = f.kind;
+      read_order_[order[i].index] = static_cast<uint32_t>(i);
+    }
   }
   ResetIndex(raw.size());
-  auto claim = [&](size_t i, const std::string& name) {
-    if (name.empty()) return false;
+  auto claim = [&](size_t i, const Fcb11& name) {
     const size_t slot = SlotOf(raw, name);
     if (by_dos_[slot] != 0) return false;
-    raw[i].dos = name;
+    raw[i].fcb = name;
     by_dos_[slot] = static_cast<uint32_t>(i + 1);
     return true;
   };
+  auto claim_name = [&](size_t i, const std::string& name) { return !name.empty() && claim(i, NameToFcb(name)); };
   // First the names already shown during this run, so that they stay; then plain
   // names in byte order; then aliases for the rest, so that an alias never takes a
   // plain name that a later entry would have had. The last view and the new read are
@@ -99,7 +145,7 @@ void Directory::Rebuild(std::vector<DirEntry> raw) {
     const int order = i == raw.size() ? 1 : j == old.size() ? -1 : raw[i].host.compare(old[j].host);
     if (order == 0) {
       raw[i].status = old[j].status;
-      claim(i++, old[j++].dos);
+      claim(i++, old[j++].fcb);
     } else if (order < 0) {
       if (!given_.empty()) {
         const auto it = given_.find(raw[i].host);
@@ -107,42 +153,37 @@ void Directory::Rebuild(std::vector<DirEntry> raw) {
       }
       ++i;
     } else {
-      given_[old[j].host] = old[j].dos;
+      given_[old[j].host] = old[j].fcb;
       ++j;
     }
   }
   for (size_t i = 0; i < raw.size(); ++i) {
-    if (!raw[i].dos.empty()) continue;
-    if (const auto plain = PlainDosName(raw[i].host)) claim(i, *plain);
+    if (raw[i].named()) continue;
+    if (const auto plain = PlainDosName(raw[i].host)) claim_name(i, *plain);
   }
   for (size_t i = 0; i < raw.size(); ++i) {
-    if (!raw[i].dos.empty()) continue;
+    if (raw[i].named()) continue;
     const AliasStem stem = MakeAliasStem(raw[i].host);
     // Aliases of one stem share a counter, so a directory of thousands of similar
     // long names takes linear time, not quadratic.
-    for (unsigned digits = 1; digits <= 6 && raw[i].dos.empty(); ++digits) {
+    for (unsigned digits = 1; digits <= 6 && !raw[i].named(); ++digits) {
       unsigned low = 1, high = 10;
       for (unsigned d = 1; d < digits; ++d) low *= 10, high *= 10;
       const std::string key = stem.base.substr(0, 7 - digits) + "|" + stem.ext;
       unsigned& next = next_alias_[key];
       next = std::max(next, low);
-      while (next < high && !claim(i, AliasName(stem, next))) ++next;
+      while (next < high && !claim_name(i, AliasName(stem, next))) ++next;
       if (next < high) ++next;
     }
   }
-  bool unnamed = false;
-  for (DirEntry& e : raw) {
-    if (e.dos.empty()) {
-      unnamed = true;  // more twins of one stem than aliases can number: not shown
-      continue;
-    }
-    e.fcb = NameToFcb(e.dos);
-  }
+  // More twins of one stem than aliases can number are not shown.
+  const bool unnamed = std::any_of(raw.begin(), raw.end(), [](const DirEntry& e) { return !e.named(); });
   entries_ = std::move(raw);
   if (unnamed) {
-    std::erase_if(entries_, [](const DirEntry& e) { return e.dos.empty(); });
+    read_order_.clear();
+    std::erase_if(entries_, [](const DirEntry& e) { return !e.named(); });
     ResetIndex(entries_.size());
-    for (size_t i = 0; i < entries_.size(); ++i) by_dos_[SlotOf(entries_, entries_[i].dos)] = static_cast<uint32_t>(i + 1);
+    for (size_t i = 0; i < entries_.size(); ++i) by_dos_[SlotOf(entries_, entries_[i].fcb)] = static_cast<uint32_t>(i + 1);
   }
   ++generation_;
 }
@@ -161,6 +202,11 @@ Directory* DirectoryCache::Peek(const std::string& path) {
 void DirectoryCache::ForgetStatuses(const std::string& path) {
   const auto it = dirs_.find(path);
   if (it != dirs_.end()) it->second->ForgetStatuses();
+}
+
+void DirectoryCache::ForgetStatus(const std::string& path, const std::string& host) {
+  const auto it = dirs_.find(path);
+  if (it != dirs_.end()) it->second->ForgetStatus(host);
 }
 
 void DirectoryCache::Invalidate(const std::string& path) {

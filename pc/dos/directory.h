@@ -25,19 +25,34 @@ namespace pc::dos {
 
 enum class EntryKind : uint8_t { kFile, kDirectory, kLink, kOther };
 
-// What a search last read of an entry's host status.
+// What a search last read of an entry's host status: only what a listing shows of
+// it, for a view of 10,000 entries holds one per entry and a whole `struct stat`
+// would more than double the view's memory.
 struct EntryStatus {
   uint64_t epoch = 0;  // the directory's status epoch it belongs to; 0: none
   int64_t taken_ns = 0;  // when it was read (CLOCK_MONOTONIC)
-  struct stat st {};
+  mode_t mode = 0;
+  int64_t size = 0;
+  int64_t mtime_s = 0;  // the modification time, whole seconds
+};
+
+// One host entry as a read of the directory finds it, before it has a DOS name.
+struct HostEntry {
+  std::string host;
+  EntryKind kind = EntryKind::kOther;
 };
 
 struct DirEntry {
   std::string host;  // the host name
-  std::string dos;   // the DOS name, "ICON.ICO"
-  Fcb11 fcb{};       // the same in directory-entry form
+  // The DOS name in directory-entry form ("ICON    ICO"); all zero bytes while the
+  // entry has none. The name with its point is FcbToName of it: keeping only this form
+  // makes an entry a quarter smaller, and a search matches and fills in from it.
+  Fcb11 fcb{};
   EntryKind kind = EntryKind::kOther;
   mutable EntryStatus status;
+
+  bool named() const { return fcb[0] != '\0'; }
+  std::string dos() const { return FcbToName(fcb); }
 };
 
 class Directory {
@@ -46,7 +61,8 @@ class Directory {
   // Bumped at every reread, so a search can tell its position may have moved.
   uint64_t generation() const { return generation_; }
 
-  const DirEntry* FindDos(const std::string& dos_name) const;
+  // The entry that shows under `dos_name` (directory-entry form), or nullptr.
+  const DirEntry* FindDos(const Fcb11& dos_name) const;
   const DirEntry* FindHost(const std::string& host_name) const;
   // The index of the first entry whose host name sorts after `host_name`.
   size_t IndexAfter(const std::string& host_name) const;
@@ -57,7 +73,7 @@ class Directory {
   // Takes the host entries of a new read (any order) and the directory's status
   // before it; `doubt`: the read may have missed a change made in the same tick, so
   // the next look reads again.
-  void Take(std::vector<DirEntry> raw, const struct stat& st, bool doubt);
+  void Take(std::vector<HostEntry> raw, const struct stat& st, bool doubt);
   void MarkStale() { stale_ = true; }
   // The view was found current (or read and trusted) at `now_ns` (CLOCK_MONOTONIC).
   void MarkVerified(int64_t now_ns) { verified_ns_ = now_ns; }
@@ -72,18 +88,26 @@ class Directory {
   // directory forgets them all.
   uint64_t status_epoch() const { return status_epoch_; }
   void ForgetStatuses() { ++status_epoch_; }
+  // A write through a handle changed only the entry with host name `host`.
+  void ForgetStatus(const std::string& host);
 
  private:
-  void Rebuild(std::vector<DirEntry> raw);
+  void Rebuild(std::vector<HostEntry> raw);
+  // True when a new read lists exactly the entries of the last, by name and kind, in
+  // the same order: then the view it would build is the one there is.
+  bool SameAsLastRead(const std::vector<HostEntry>& found) const;
   // The lookup by DOS name: an open-addressed table of entry index + 1 (0: free), at
   // most half full, hashed on the name; the names themselves stay in the entries, so a
   // read of a directory of 10,000 files makes no node and copies no name for it.
   void ResetIndex(size_t entries);
   // The slot that holds `name` among `entries`, or the free slot where it would go.
-  size_t SlotOf(const std::vector<DirEntry>& entries, std::string_view name) const;
+  size_t SlotOf(const std::vector<DirEntry>& entries, const Fcb11& name) const;
 
   std::vector<DirEntry> entries_;
   std::vector<uint32_t> by_dos_;
+  // For each entry of the last read, in the order the host listed them, its index in
+  // `entries_`; empty when the view holds fewer entries than that read found.
+  std::vector<uint32_t> read_order_;
   uint64_t generation_ = 0;
   uint64_t status_epoch_ = 1;
   bool stale_ = true;
@@ -96,7 +120,7 @@ class Directory {
   // Names handed out during the run: those of the entries in view are in the view
   // itself, those of entries that left it here, for the name they showed under stays
   // theirs if they come back. Then the next alias number to try per stem.
-  std::unordered_map<std::string, std::string> given_;
+  std::unordered_map<std::string, Fcb11> given_;
   std::unordered_map<std::string, unsigned> next_alias_;
 };
 
@@ -123,6 +147,7 @@ class DirectoryCache {
   Directory* Peek(const std::string& path);
   void Invalidate(const std::string& path);
   void ForgetStatuses(const std::string& path);
+  void ForgetStatus(const std::string& path, const std::string& host);
 
  private:
   std::unordered_map<std::string, std::unique_ptr<Directory>> dirs_;

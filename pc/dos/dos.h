@@ -69,6 +69,8 @@ class Dos {
   dos::Outcome FileTime(Regs& regs);
   dos::Outcome Delete(Regs& regs);
   dos::Outcome Rename(Regs& regs);
+  // A write through `f` is about to change its file: the statuses that it makes stale.
+  void ForgetWritten(const dos::OpenFile& f);
 
   Memory& memory_;
   InterruptTable& interrupts_;

@@ -22,6 +22,12 @@ namespace {
 
 bool WriteProtectedFile(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
 
+// See OpenFile::name: the entry's host name when a write changes that entry alone.
+std::string OwnName(const Resolved& r, const struct stat& st) {
+  const bool own = r.entry.has_value() && r.entry->kind == EntryKind::kFile && st.st_nlink == 1;
+  return own ? r.entry->host : std::string();
+}
+
 }  // namespace
 
 Outcome Dos::Create(Regs& regs) {
@@ -52,7 +58,10 @@ Outcome Dos::Create(Regs& regs) {
       ::close(fd);
       return Outcome::Error(kErrSharingViolation);
     }
-    drives_.ForgetStatuses(r.drive, r.dir);
+    if (const std::string own = OwnName(r, st); !own.empty())
+      drives_.ForgetStatus(r.drive, r.dir, own);
+    else
+      drives_.ForgetStatuses(r.drive, r.dir);
     if (ftruncate(fd, 0) != 0) {
       const int error = errno;
       ::close(fd);
@@ -76,6 +85,7 @@ Outcome Dos::Create(Regs& regs) {
                                  .dir = r.dir,
                                  .writes = writes_,
                                  .target = {},
+                                 .name = r.entry.has_value() ? OwnName(r, st) : FcbToName(r.name),
                                  .generation = 0});
   regs.ax = *handle;
   return Outcome::Ok();
@@ -146,9 +156,17 @@ Outcome Dos::OpenWith(Regs& regs, bool recent) {
                                  .size = st.st_size,
                                  .writes = writes_,
                                  .target = r.target,
+                                 .name = writes ? OwnName(r, st) : std::string(),
                                  .generation = r.listing->generation()});
   regs.ax = *handle;
   return Outcome::Ok();
+}
+
+void Dos::ForgetWritten(const OpenFile& f) {
+  if (!f.name.empty())
+    drives_.ForgetStatus(f.drive, f.dir, f.name);
+  else
+    drives_.ForgetStatuses(f.drive, f.dir);
 }
 
 Outcome Dos::Close(Regs& regs) {
@@ -193,7 +211,7 @@ Outcome Dos::Write(Regs& regs) {
   ++writes_;
   if (regs.cx == 0) {
     // A write of no bytes sets the file's end at the current position.
-    drives_.ForgetStatuses(f->drive, f->dir);
+    ForgetWritten(*f);
     if (ftruncate(f->fd, f->position) != 0) return FromErrno(errno, Access::kWrite).On(f->drive);
     f->size = f->position;
     f->writes = writes_;
@@ -203,7 +221,7 @@ Outcome Dos::Write(Regs& regs) {
   const size_t want = regs.cx;
   buffer_.resize(want);
   memory_.Read(Memory::Linear(regs.ds, regs.dx), buffer_.data(), want);
-  drives_.ForgetStatuses(f->drive, f->dir);
+  ForgetWritten(*f);
   size_t put = 0;
   while (put < want) {
     const ssize_t n = ::pwrite(f->fd, buffer_.data() + put, want - put, f->position + off_t(put));
@@ -271,7 +289,7 @@ Outcome Dos::FileTime(Regs& regs) {
   if (regs.al() != 1) return Outcome::Error(kErrInvalidFunction);
   if (f->write_protected) return Outcome::Critical(kCritWriteProtected, Access::kWrite, f->drive);
   handles_.DropKept();
-  drives_.ForgetStatuses(f->drive, f->dir);
+  ForgetWritten(*f);
   timespec times[2] = {{0, UTIME_OMIT}, {FromDosTime(regs.cx, regs.dx), 0}};
   if (futimens(f->fd, times) != 0) return FromErrno(errno, Access::kWrite).On(f->drive);
   return Outcome::Ok();

@@ -139,7 +139,7 @@ void Dos::CanonicalName(Regs& regs) {
       if (result.empty()) return Outcome::Error(kErrPathNotFound);
       if (r.has_name) {
         if (result.back() != '\\') result += "\\";
-        result += r.entry.has_value() ? r.entry->dos : FcbToName(r.name);
+        result += r.entry.has_value() ? r.entry->dos() : FcbToName(r.name);
       }
     }
     if (result.empty() || result.size() > 127) return Outcome::Error(kErrPathNotFound);

@@ -69,6 +69,8 @@ class Drive {
   virtual void Invalidate(const std::string& dir) = 0;
   // A write in `dir` changed some entry: statuses read earlier no longer serve.
   virtual void ForgetStatuses(const std::string& dir) = 0;
+  // A write changed the entry `host` of `dir` and no other: its status no longer serves.
+  virtual void ForgetStatus(const std::string& dir, const std::string& host) = 0;
 };
 
 }  // namespace pc::dos

@@ -107,7 +107,7 @@ Outcome Drives::Resolve(const std::string& text, const ResolveOptions& options, 
   for (const Fcb11& d : dirs) {
     Directory* listing = look(dir);
     if (listing == nullptr) return FromErrno(error, options.access, Missing::kPath).On(out.drive);
-    const DirEntry* e = listing->FindDos(FcbToName(d));
+    const DirEntry* e = listing->FindDos(d);
     if (e == nullptr) return Outcome::Error(kErrPathNotFound);
     if (e->kind == EntryKind::kDirectory) {
       dir = JoinPath(dir, e->host);
@@ -127,7 +127,7 @@ Outcome Drives::Resolve(const std::string& text, const ResolveOptions& options, 
   out.at_root = dir.empty();
   if (!out.has_name || HasWildcards(out.name) || out.name[0] == '.') return Outcome::Ok();
 
-  const DirEntry* found = out.listing->FindDos(FcbToName(out.name));
+  const DirEntry* found = out.listing->FindDos(out.name);
   if (found == nullptr) return Outcome::Ok();
   out.entry = *found;
   out.target = JoinPath(dir, out.entry->host);
@@ -168,7 +168,7 @@ std::string Drives::DosPathOf(int drive, const std::string& path) {
       const DirEntry* e = listing != nullptr ? listing->FindHost(part) : nullptr;
       if (e == nullptr) return {};
       if (!first) dos += "\\";
-      dos += e->dos;
+      dos += e->dos();
       first = false;
       dir = JoinPath(dir, part);
     }
@@ -198,6 +198,10 @@ void Drives::Invalidate(int drive, const std::string& dir) {
 
 void Drives::ForgetStatuses(int drive, const std::string& dir) {
   ForEachHolder(drive, dir, [](Drive& files, const std::string& path) { files.ForgetStatuses(path); });
+}
+
+void Drives::ForgetStatus(int drive, const std::string& dir, const std::string& host) {
+  ForEachHolder(drive, dir, [&host](Drive& files, const std::string& path) { files.ForgetStatus(path, host); });
 }
 
 }  // namespace dos

@@ -81,6 +81,9 @@ class Drives {
   void Invalidate(int drive, const std::string& dir);
   // A write in `dir` on `drive` makes the statuses read there stale, on every drive.
   void ForgetStatuses(int drive, const std::string& dir);
+  // A write changed only the entry `host` of `dir`: its status alone is stale, on
+  // every drive, and the statuses of the rest still serve the next listing.
+  void ForgetStatus(int drive, const std::string& dir, const std::string& host);
 
  private:
   // Every (drive, drive-relative path) that names the host directory `dir` on `drive`.

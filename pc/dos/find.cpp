@@ -83,14 +83,14 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
   const int64_t now_ns = MonotonicNow_ns();
   while (s.position < 2 + entries.size()) {
     const size_t at = s.position++;
-    struct stat st {};
     if (at < 2) {
-      const std::string name = at == 0 ? "." : "..";
-      if (!FcbMatch(s.pattern, NameToFcb(name)) || !wanted(kAttrDirectory)) continue;
+      const Fcb11 name = NameToFcb(at == 0 ? "." : "..");
+      if (!FcbMatch(s.pattern, name) || !wanted(kAttrDirectory)) continue;
       // Outside a root, so ".." is the parent inside the drive.
+      struct stat st {};
       const int got = at == 0 && s.fd >= 0 ? fstat(s.fd, &st) : drive->Status(at == 0 ? s.dir : ParentPath(s.dir), st);
       if (got != 0) continue;
-      Fill(dta, kAttrDirectory, st, name);
+      Fill(dta, kAttrDirectory, st.st_mtim.tv_sec, 0, name);
       return Outcome::Ok();
     }
     const DirEntry& e = entries[at - 2];
@@ -106,19 +106,25 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
     uint8_t attribute = kind == EntryKind::kDirectory ? kAttrDirectory : kAttrArchive;
     if (e.host[0] == '.') attribute |= kAttrHidden;
     if (!wanted(attribute)) continue;
-    int got = 0;
-    if (linked) {
-      got = drive->Status(path, st);
-    } else if (StatusFresh(e, *listing, now_ns)) {
-      st = e.status.st;
+    // What the listing shows of the entry: its mode, size and time.
+    EntryStatus shown;
+    if (linked || !StatusFresh(e, *listing, now_ns)) {
+      // The status buffer only where a host call fills it: zeroing one at every step
+      // cost a listing whose statuses were still fresh more than the rest of the step.
+      struct stat st {};
+      const int got = linked            ? drive->Status(path, st)
+                      : s.fd >= 0       ? fstatat(s.fd, e.host.c_str(), &st, AT_SYMLINK_NOFOLLOW)
+                                        : drive->Status(JoinPath(s.dir, e.host), st);
+      if (got != 0) continue;  // gone since the directory was read
+      shown = EntryStatus{listing->status_epoch(), now_ns, st.st_mode, st.st_size, st.st_mtim.tv_sec};
+      if (!linked) e.status = shown;
     } else {
-      got = s.fd >= 0 ? fstatat(s.fd, e.host.c_str(), &st, AT_SYMLINK_NOFOLLOW) : drive->Status(JoinPath(s.dir, e.host), st);
-      if (got == 0) e.status = EntryStatus{listing->status_epoch(), now_ns, st};
+      shown = e.status;
     }
-    if (got != 0 || S_ISLNK(st.st_mode)) continue;  // gone or changed since the directory was read
-    if (kind == EntryKind::kFile && (st.st_mode & S_IWUSR) == 0) attribute |= kAttrReadOnly;
+    if (S_ISLNK(shown.mode)) continue;  // changed into a link since the directory was read
+    if (kind == EntryKind::kFile && (shown.mode & S_IWUSR) == 0) attribute |= kAttrReadOnly;
     s.last_host = e.host;
-    Fill(dta, attribute, st, e.dos);
+    Fill(dta, attribute, shown.mtime_s, shown.size, e.fcb);
     return Outcome::Ok();
   }
   s.last_host = entries.empty() ? std::string() : entries.back().host;
@@ -126,11 +132,11 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
   return Outcome::Error(kErrNoMoreFiles);
 }
 
-void Finder::Fill(uint32_t dta, uint8_t attribute, const struct stat& st, const std::string& name) {
+void Finder::Fill(uint32_t dta, uint8_t attribute, int64_t mtime_s, int64_t host_size, const Fcb11& name) {
   uint16_t time = 0, date = 0;
-  ToDosTime(st.st_mtim.tv_sec, time, date);
+  ToDosTime(static_cast<std::time_t>(mtime_s), time, date);
   const bool directory = (attribute & kAttrDirectory) != 0;
-  const uint64_t size = directory ? 0 : std::min<uint64_t>(static_cast<uint64_t>(st.st_size), 0xFFFFFFFFu);
+  const uint64_t size = directory ? 0 : std::min<uint64_t>(static_cast<uint64_t>(host_size), 0xFFFFFFFFu);
   uint8_t record[22] = {};
   record[0] = attribute;
   record[1] = static_cast<uint8_t>(time);
@@ -138,7 +144,13 @@ void Finder::Fill(uint32_t dta, uint8_t attribute, const struct stat& st, const 
   record[3] = static_cast<uint8_t>(date);
   record[4] = static_cast<uint8_t>(date >> 8);
   for (int i = 0; i < 4; ++i) record[5 + i] = static_cast<uint8_t>(size >> (8 * i));
-  for (size_t i = 0; i < name.size() && i < 12; ++i) record[9 + i] = static_cast<uint8_t>(name[i]);
+  // The name with its point, as FcbToName spells it, NUL-terminated by the zeros after.
+  size_t n = 9;
+  for (size_t i = 0; i < 8 && name[i] != ' '; ++i) record[n++] = static_cast<uint8_t>(name[i]);
+  if (name[8] != ' ') {
+    record[n++] = '.';
+    for (size_t i = 8; i < 11 && name[i] != ' '; ++i) record[n++] = static_cast<uint8_t>(name[i]);
+  }
   memory_.Write(dta + 0x15, record, sizeof record);
 }
 

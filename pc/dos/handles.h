@@ -38,6 +38,12 @@ struct OpenFile {
   off_t size = 0;
   uint64_t writes = 0;
   std::string target;       // the host file's drive-relative path
+  // For a handle that may write: its host name in `dir` when it is an entry there
+  // itself (not reached through a link) with no other name (one link count at the
+  // open), for a write then changes that one entry's status. "" otherwise, and a write
+  // makes every status read in `dir` stale, for another name of the file may show the
+  // change too.
+  std::string name;
   uint64_t generation = 0;  // that of the directory view the open went by
 };
 

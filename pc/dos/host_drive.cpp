@@ -82,7 +82,7 @@ bool HostDrive::Present() {
 
 int HostDrive::OpenDirectory(const std::string& dir) { return OpenBeneath(root_fd_, dir, kDirFlags); }
 
-int HostDrive::ReadEntries(int dir_fd, std::vector<DirEntry>& raw) {
+int HostDrive::ReadEntries(int dir_fd, std::vector<HostEntry>& raw) {
   const int fd = openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
   DIR* dir = fdopendir(fd);
@@ -94,10 +94,7 @@ int HostDrive::ReadEntries(int dir_fd, std::vector<DirEntry>& raw) {
   while (const dirent* d = readdir(dir)) {
     const std::string_view name = d->d_name;
     if (name == "." || name == "..") continue;
-    DirEntry e;
-    e.host = name;
-    e.kind = KindOf(d->d_type, fd, d->d_name);
-    raw.push_back(std::move(e));
+    raw.push_back(HostEntry{std::string(name), KindOf(d->d_type, fd, d->d_name)});
   }
   const int error = errno;
   closedir(dir);
@@ -118,7 +115,13 @@ Directory* HostDrive::Listing(const std::string& dir, int& error) {
     listing.MarkVerified(MonotonicNow_ns());
     return &listing;
   }
-  std::vector<DirEntry> raw;
+  // Room for the entries at once, so that a read of a large directory copies none of
+  // them while it grows: a directory read again mostly holds what it held, and the
+  // size of one read first is some 16 to 30 bytes an entry on the usual host file
+  // systems. Room reserved but never filled costs no memory.
+  std::vector<HostEntry> raw;
+  const auto guess = static_cast<size_t>(std::clamp<off_t>(st.st_size / 16, 16, off_t{1} << 18));
+  raw.reserve(std::max(listing.entries().size() + 16, guess));
   error = ReadEntries(fd, raw);
   if (fd != root_fd_) ::close(fd);
   // A directory that is there but cannot be read (no permission) shows no entries,

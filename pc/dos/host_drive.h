@@ -43,10 +43,11 @@ class HostDrive final : public Drive {
   int FreeSpace(struct statvfs& vfs) override;
   void Invalidate(const std::string& dir) override { cache_.Invalidate(dir); }
   void ForgetStatuses(const std::string& dir) override { cache_.ForgetStatuses(dir); }
+  void ForgetStatus(const std::string& dir, const std::string& host) override { cache_.ForgetStatus(dir, host); }
 
  private:
   // The host entries of the directory `dir_fd` (an O_PATH descriptor): 0 or an errno.
-  static int ReadEntries(int dir_fd, std::vector<DirEntry>& raw);
+  static int ReadEntries(int dir_fd, std::vector<HostEntry>& raw);
 
   std::string root_;  // canonical host path of the directory
   int root_fd_ = -1;

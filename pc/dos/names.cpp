@@ -75,12 +75,6 @@ Fcb11 NameToFcb(std::string_view name) {
   return fcb;
 }
 
-bool FcbMatch(const Fcb11& pattern, const Fcb11& name) {
-  for (size_t i = 0; i < 11; ++i)
-    if (pattern[i] != '?' && pattern[i] != name[i]) return false;
-  return true;
-}
-
 bool HasWildcards(const Fcb11& fcb) {
   for (const char c : fcb)
     if (c == '?') return true;

@@ -31,8 +31,13 @@ std::string FcbToName(const Fcb11& fcb);
 // The directory-entry form of a name that FcbToName made (or "." and "..").
 Fcb11 NameToFcb(std::string_view name);
 
-// DOS matching: every byte equal, or '?' in the pattern.
-bool FcbMatch(const Fcb11& pattern, const Fcb11& name);
+// DOS matching: every byte equal, or '?' in the pattern. Inline, for a search matches
+// every entry of the directory with it.
+inline bool FcbMatch(const Fcb11& pattern, const Fcb11& name) {
+  for (size_t i = 0; i < 11; ++i)
+    if (pattern[i] != '?' && pattern[i] != name[i]) return false;
+  return true;
+}
 bool HasWildcards(const Fcb11& fcb);
 
 // The host name, upper-cased, when that is exactly a valid DOS name (base of 1 to 8,

@@ -1,0 +1,85 @@
+// A directory read again: after DOS's own create, delete and rename the listing is the
+// one a fresh PC reads of the same directory, and a read that finds the same names as
+// the last one still shows what changed in their kinds.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/dos/dos_calls.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using dos_test::Config;
+using dos_test::DosCalls;
+using dos_test::Found;
+using dos_test::Hd;
+namespace fs = std::filesystem;
+
+// What a listing shows of each entry, "." and ".." aside (a root has none).
+std::vector<std::string> Shown(DosCalls& dos) {
+  std::vector<std::string> shown;
+  for (const Found& f : dos.FindAll("*.*", 0x16))
+    shown.push_back(f.name + " " + std::to_string(f.attribute) + " " + std::to_string(f.size));
+  return shown;
+}
+
+struct Action {
+  const char* what;
+  std::function<void(DosCalls&)> make;
+};
+
+void PrintTo(const Action& action, std::ostream* os) { *os << action.what; }
+
+const Action kActions[] = {
+    {"create",
+     [](DosCalls& dos) {
+       const pc::Regs r = dos.Create("C:\\NEW.ICO");
+       ASSERT_EQ(DosCalls::Err(r), 0);
+       dos.Write(r.ax, "new");
+       dos.Close(r.ax);
+     }},
+    {"delete", [](DosCalls& dos) { ASSERT_EQ(DosCalls::Err(dos.Delete("C:\\A.ICO")), 0); }},
+    {"rename", [](DosCalls& dos) { ASSERT_EQ(DosCalls::Err(dos.Rename("C:\\B.ICO", "C:\\D.ICO")), 0); }},
+};
+
+class DosReread : public testing::TestWithParam<Action> {};
+
+TEST_P(DosReread, AfterAChangeWithinDosTheListingIsAFreshOnes) {
+  testing_support::TempDir dir;
+  dir.Write("A.ICO", "a");
+  dir.Write("B.ICO", "bb");
+  dir.Write("Long Name.ico", "ccc");
+  dir.MakeDir("SUB");
+  DosCalls dos(Config({Hd('C', dir.path())}));
+  ASSERT_EQ(Shown(dos).size(), 4u);
+
+  GetParam().make(dos);
+  const std::vector<std::string> after = Shown(dos);
+  DosCalls fresh(Config({Hd('C', dir.path())}));
+  EXPECT_EQ(after, Shown(fresh));
+  // And again, once the view has been read twice.
+  EXPECT_EQ(Shown(dos), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, DosReread, testing::ValuesIn(kActions),
+                         [](const testing::TestParamInfo<Action>& info) { return std::string(info.param.what); });
+
+TEST(DosRereadSameNames, AFileThatBecameADirectoryOfTheSameNameShowsAsADirectory) {
+  testing_support::TempDir dir;
+  dir.Write("A.ICO", "a");
+  dir.Write("X", "file");
+  DosCalls dos(Config({Hd('C', dir.path())}));
+  EXPECT_EQ(Shown(dos), (std::vector<std::string>{"A.ICO 32 1", "X 32 4"}));
+
+  // Another program puts a directory where the file was: the same names in a new read.
+  fs::remove(dir.path() / "X");
+  fs::create_directory(dir.path() / "X");
+  EXPECT_EQ(Shown(dos), (std::vector<std::string>{"A.ICO 32 1", "X 16 0"}));
+}
+
+}  // namespace
