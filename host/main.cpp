@@ -6,6 +6,7 @@
 #include "host/headless.h"
 #include "host/options.h"
 #include "host/printable.h"
+#include "host/run.h"
 #include "host/window.h"
 
 int main(int argc, char** argv) {
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
     return parsed.status;
   }
   try {
-    return parsed.options.headless ? host::RunHeadless(parsed.options) : host::RunWindow(parsed.options);
+    host::LeaveTeardownToExit();
+    host::EndProcess(parsed.options.headless ? host::RunHeadless(parsed.options) : host::RunWindow(parsed.options));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "morvante: %s\n", host::Printable(e.what()).c_str());
     return 1;

@@ -35,6 +35,14 @@ int RunProgram(platform::Platform& pf, const ProgramEntry& program);
 RunResult RunOnHost(pc::Host& host, const pc::MachineConfig& config, const ProgramEntry& program,
                     bool keep_screen = true);
 
+// For a process that ends when its run ends (the command line's): each run's PC is
+// left to the process's exit instead of being taken down piece by piece (its memory,
+// its directory views, its host files: all the process's own, which the exit frees
+// and closes at once). The process must then end with EndProcess.
+void LeaveTeardownToExit();
+// Flushes standard output and ends the process with status, without destructors.
+[[noreturn]] void EndProcess(int status);
+
 // The end of a run of the command line: writes --screenshot and --tones, reports each
 // failure to write them, and the errors given, in one line on stderr, and returns the
 // program's status, or 2 after any failure.
