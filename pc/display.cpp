@@ -166,7 +166,12 @@ void Display::Compose(uint8_t* rgb, const PointerImage& pointer) const {
   }
   const std::vector<uint8_t>& pixels = graphics() ? pixels_ : last_pixels_;
   const Colours colours = ShownColours();
-  for (size_t i = 0; i < count; ++i) std::memcpy(rgb + i * 3, colours[pixels[i]].data(), 3);
+  // Each pixel as one 4-byte store whose fourth byte the next pixel overwrites; the last
+  // pixel, which has no next, takes its three bytes alone.
+  std::array<uint32_t, 16> words{};
+  for (size_t i = 0; i < 16; ++i) std::memcpy(&words[i], colours[i].data(), 3);
+  for (size_t i = 0; i + 1 < count; ++i) std::memcpy(rgb + i * 3, &words[pixels[i] & 15], 4);
+  std::memcpy(rgb + (count - 1) * 3, colours[pixels[count - 1] & 15].data(), 3);
   if (graphics() && pointer.visible)
     CompositePointer(pixels_, pointer, [&](size_t at, uint8_t index) { std::memcpy(rgb + at * 3, colours[index].data(), 3); });
 }
