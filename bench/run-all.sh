@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every benchmark in one table: the Google Benchmark cases of morvante_bench, the whole
-# process timings (start-up, a headless run, the 32-icon page with its screenshot, the
-# folders of 10,000 and 20,000 icons with two page-downs), the host calls per icon drawn,
+# process timings (start-up, a headless run on an empty folder and on 32 icons, the
+# 32-icon page with its screenshot, the folders of 10,000 and 20,000 icons with two
+# page-downs), the host calls per icon drawn,
 # bench/montage.sh's ratio against ImageMagick and bench/idle.sh's idle window.
 # Prints one markdown table; with a second build directory, a column for each build (the
 # process timings run the two in turn; the scripts and Google Benchmark one after the other).
@@ -32,7 +33,7 @@ python3 - "$work" <<'EOF'
 import glob, os, shutil, sys
 work = sys.argv[1]
 samples = sorted(glob.glob(os.path.join(work, "samples", "*.ICO")))
-for count, folder in ((32, "p32"), (10000, "p10k"), (20000, "p20k")):
+for count, folder in ((0, "empty"), (32, "p32"), (10000, "p10k"), (20000, "p20k")):
     os.makedirs(os.path.join(work, folder))
     for i in range(count):
         shutil.copyfile(samples[i % len(samples)], os.path.join(work, folder, f"I{i:05d}.ICO"))
@@ -100,6 +101,7 @@ add_process() {
 }
 echo "measuring the processes ..." >&2
 add_process "process: --version (ms CPU)" -- @ --version
+add_process "process: headless, empty folder: the start (ms CPU)" -- @ --headless --drive "C=$work/empty"
 add_process "process: headless, 32 icons (ms CPU)" -- @ --headless --drive "C=$work/p32"
 add_process "process: 32 icons with --screenshot (ms CPU)" -- @ --headless --drive "C=$work/p32" --screenshot "$work/s.png"
 add_process "process: 10,000 icons, two page-downs (ms CPU)" "process: 10,000 icons, two page-downs (MiB peak)" -- \

@@ -123,7 +123,7 @@ Outcome Dos::OpenWith(Regs& regs, bool recent) {
       }
       kept->share = share;
       kept->write_protected = r.info->read_only;
-      handles_.Put(*handle, *kept);
+      handles_.Put(*handle, std::move(*kept));
       regs.ax = *handle;
       return Outcome::Ok();
     }

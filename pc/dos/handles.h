@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace pc::dos {
 
@@ -60,7 +61,7 @@ class Handles {
   // A free handle number, or nullopt.
   std::optional<uint16_t> Free() const;
   OpenFile* Get(uint16_t handle);
-  void Put(uint16_t handle, const OpenFile& file) { files_[handle] = file; }
+  void Put(uint16_t handle, OpenFile file) { files_[handle] = std::move(file); }
   // Closes the handle; false for one that is not open. The host file of a read-only
   // handle stays open for a moment, as the kept file, for a program that opens a file
   // twice in a row (for its size, then for its contents) opens it on the host once.
