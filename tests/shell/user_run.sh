@@ -16,21 +16,11 @@ binary="$1"
 source_dir="$2"
 build_dir="$(cd "$(dirname "$binary")" && pwd)"
 
-work="$(mktemp -d)"
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null || true
-  stop_xvfb
-  if [ -n "${KEEP_WORK:-}" ]; then echo "kept $work" >&2; else rm -rf "$work"; fi
-}
 # shellcheck source=tests/shell/lib/xvfb.bash
 source "$source_dir/tests/shell/lib/xvfb.bash"
 # shellcheck source=tests/shell/lib/screen.bash
 source "$source_dir/tests/shell/lib/screen.bash"
-trap cleanup EXIT
-for tool in xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed (scripts/install-deps)" >&2; exit 1; }
-done
+start_window_test xdotool import convert
 
 fail() {
   echo "FAIL: $*" >&2
@@ -68,10 +58,6 @@ make_icon "$c/OLD.ICO" 13
 cp -p "$c/I34.ICO" "$work/orig/ROOT_I34.ICO"
 cp -p "$c/MANY/I35.ICO" "$work/orig/MANY_I35.ICO"
 cp -p "$c/OLD.ICO" "$work/orig/OLD.ICO"
-
-start_xvfb
-# The X, D-Bus and Mesa libraries' allocations kept to the end, as in the window test.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 cd "$work"
 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy "$work/prefix/bin/morvante" --scale 1 --drive "C=$c" \

@@ -11,22 +11,11 @@ set -euo pipefail
 probe="$(dirname "$1")/morvante-window-probe"
 source_dir="$2"
 
-work="$(mktemp -d)"
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null || true
-  xdotool mouseup 1 2>/dev/null || true
-  stop_xvfb
-  rm -rf "$work"
-}
 # shellcheck source=tests/shell/lib/xvfb.bash
 source "$source_dir/tests/shell/lib/xvfb.bash"
-trap cleanup EXIT
-command -v xdotool >/dev/null || { echo "xdotool is not installed (scripts/install-deps)" >&2; exit 1; }
+window_test_cleanup() { xdotool mouseup 1 2>/dev/null || true; }
 [ -x "$probe" ] || { echo "no $probe" >&2; exit 1; }
-start_xvfb
-# The X, D-Bus and Mesa libraries' allocations kept to the end, as in the window test.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+start_window_test xdotool
 
 SDL_RENDER_DRIVER=software "$probe" press >"$work/out.log" 2>&1 &
 app_pid=$!

@@ -9,18 +9,10 @@ set -euo pipefail
 probe="$(dirname "$1")/morvante-window-probe"
 source_dir="$2"
 
-work="$(mktemp -d)"
-cleanup() {
-  stop_xvfb
-  rm -rf "$work"
-}
 # shellcheck source=tests/shell/lib/xvfb.bash
 source "$source_dir/tests/shell/lib/xvfb.bash"
-trap cleanup EXIT
 [ -x "$probe" ] || { echo "no $probe" >&2; exit 1; }
-start_xvfb
-# The X, D-Bus and Mesa libraries' allocations kept to the end, as in the window test.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+start_window_test
 
 set +e
 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \

@@ -6,24 +6,9 @@ set -euo pipefail
 binary="$1"
 source_dir="$2"
 
-work="$(mktemp -d)"
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null || true
-  stop_xvfb
-  rm -rf "$work"
-}
 # shellcheck source=tests/shell/lib/xvfb.bash
 source "$source_dir/tests/shell/lib/xvfb.bash"
-trap cleanup EXIT
-command -v xdotool >/dev/null || { echo "xdotool is not installed (scripts/install-deps)" >&2; exit 1; }
-start_xvfb
-
-# In the sanitizer build: the X, D-Bus and Mesa libraries that SDL loads keep some
-# allocations to the end of the process, behind frames of code that is gone by then, so
-# their leak reports cannot be suppressed by name. Our own code is checked for leaks
-# by the in-process tests; here only the leak check is off, every other check stays.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+start_window_test xdotool
 
 mkdir "$work/c"
 cd "$work/c"
