@@ -155,8 +155,18 @@ void DragIcon(Program& program, int16_t side, int16_t pressX, int16_t pressY, in
 
   int16_t err = CopyIntoPlace(program.toolbox, sourceFile, destination, name, exists);
   const bool move = button == 2;
-  // A move gives up its source only once the copy is in place.
-  if (err == 0 && move) program.toolbox.DeleteFile(sourceFile, err);
+  // A move gives up its source only once the copy is in place. A source that cannot
+  // go (a write-protected drive, a read-only file) makes the move a failure, and a
+  // copy onto a free name is taken away again, so that nothing changed. (A copy that
+  // replaced a file stays: the file it replaced is gone, and the copy holds the
+  // source's bytes.)
+  if (err == 0 && move) {
+    program.toolbox.DeleteFile(sourceFile, err);
+    if (err != 0 && !exists) {
+      int16_t ignored = 0;
+      program.toolbox.DeleteFile(destinationFile, ignored);
+    }
+  }
   if (err != 0) PlayCue(program.pf.sound, 4);
 
   if (err == 0 && !move) {

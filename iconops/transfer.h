@@ -11,9 +11,10 @@ namespace morvante {
 
 // Copies source to the file name in the destination pane's directory, keeping the
 // source's date and time. With replace, an existing file of that name gives way, but only
-// after the new copy is whole; without it, a file of that name that is there all the same
-// (one made since the pane was read, or a hidden one) stays, and the copy fails. Returns
-// 0, or the error of the step that failed; nothing is left behind by a failure.
+// once the new copy is whole, in one step; without it, a file of that name that is there
+// all the same (one made since the pane was read, or a hidden one) stays, and the copy
+// fails with 80. Returns 0, or the error of the step that failed; a failure leaves the
+// name as it was.
 int16_t CopyIntoPlace(Toolbox& toolbox, const std::string& source, const Pane& destination, const std::string& name,
                       bool replace);
 

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int16_t kDos = 0x21;
 constexpr uint16_t kCriticalBase = 19;
+constexpr uint16_t kCloseAndDrop = 0x3EFF;
 
 }  // namespace
 
@@ -156,7 +157,9 @@ FileError Files::Close(int number) {
   if (file == nullptr) return FileError::kNone;
   FileError error = file->output ? Flush(*file, true) : FileError::kNone;
   RegisterBlock regs;
-  regs.ax = 0x3E00;
+  // An output file whose bytes did not all reach DOS is dropped: the name keeps what
+  // it held (DOS gives a created file its name at the close, AL = FFh drops it).
+  regs.ax = error == FileError::kNone ? 0x3E00 : kCloseAndDrop;
   regs.bx = file->handle;
   const FileError closed = CallDos(regs);
   if (error == FileError::kNone) error = closed;
@@ -169,7 +172,7 @@ void Files::CloseAll() {
   for (OpenFile& file : open_) {
     if (!file.open) continue;
     RegisterBlock regs;
-    regs.ax = 0x3E00;
+    regs.ax = file.output ? kCloseAndDrop : 0x3E00;
     regs.bx = file.handle;
     CallDos(regs);
     file.open = false;

@@ -1,9 +1,10 @@
 #pragma once
 // The runtime's buffered sequential files, over DOS (interrupt 21h through the
 // bridge): a file is opened for input (3Dh, read, deny none) or output (3Ch: created,
-// or truncated when it exists), read in blocks (3Fh) or written through a buffer that
-// goes to DOS (40h) when it fills and when the file is closed (3Eh). A name without a
-// drive or directory is the file in DOS's current directory of its current drive.
+// and put in place of a file of that name, whole, when it is closed), read in blocks
+// (3Fh) or written through a buffer that goes to DOS (40h) when it fills and when the
+// file is closed (3Eh). A name without a drive or directory is the file in DOS's
+// current directory of its current drive.
 //
 // Failures are the runtime's errors, chosen from DOS's answer: a critical error 0
 // (write-protected disk) and DOS errors 5, 32 and 33 (access, sharing, lock) are
@@ -55,9 +56,10 @@ class Files {
   FileError Read(int number, std::string& bytes);
   FileError Write(int number, std::string_view bytes);
   // Writes what the buffer still holds and closes the file; the file is closed even
-  // when that write fails.
+  // when that write fails, and an output file then never takes its name, which keeps
+  // what it held.
   FileError Close(int number);
-  // Closes every open file, dropping what an output buffer still holds.
+  // Closes every open file; an output file never takes its name.
   void CloseAll();
 
  private:

@@ -1,4 +1,4 @@
-// The file routines: copy (3Dh, 57h, 3Ch, 3Fh, 40h, 3Eh), delete (41h), rename (56h),
+// The file routines: copy (3Dh, 57h, 3Ch or 5Bh, 3Fh, 40h, 3Eh), delete (41h), rename (56h),
 // existence and size (3Dh, 42h, 3Eh), and open, seek, read and close for the icon
 // reader. Each runs under the critical-error guard. A routine whose required name is
 // empty answers 2 before it touches DOS at all, guard included.
@@ -14,7 +14,7 @@ constexpr uint8_t kReadDenyWrite = 0x20;
 
 }  // namespace
 
-void Toolbox::CopyFile(std::string_view source, std::string_view destination, int16_t& err) {
+void Toolbox::CopyFile(std::string_view source, std::string_view destination, int16_t& err, CopyInto into) {
   if (!CanCall({source, destination}, err)) return;
   CriticalErrorGuard guard(*this);
   const platform::FarAddress from = PrepareName(0, source);
@@ -39,7 +39,7 @@ void Toolbox::CopyFile(std::string_view source, std::string_view destination, in
   keptTime_ = stamped.cx;
   keptDate_ = stamped.dx;
 
-  platform::RegisterBlock create = Registers(0x3C00);
+  platform::RegisterBlock create = Registers(into == CopyInto::kOnlyNew ? 0x5B00 : 0x3C00);
   create.cx = 0;
   create.dx = to.offset;
   const platform::RegisterBlock created = CallDos(create);
@@ -70,18 +70,18 @@ void Toolbox::CopyFile(std::string_view source, std::string_view destination, in
     }
     if (bytes < layout::kCopySize) break;
   }
+  CloseHandle(in);
+  if (err == 0) {
+    platform::RegisterBlock restamp = Registers(0x5701);
+    restamp.bx = out;
+    restamp.cx = keptTime_;
+    restamp.dx = keptDate_;
+    err = ErrorOf(CallDos(restamp));
+  }
   if (err != 0) {
-    CloseHandle(in);
-    CloseHandle(out);
+    DropCreated(out);
     return;
   }
-
-  CloseHandle(in);
-  platform::RegisterBlock restamp = Registers(0x5701);
-  restamp.bx = out;
-  restamp.cx = keptTime_;
-  restamp.dx = keptDate_;
-  CallDos(restamp);
   err = ErrorOf(CloseHandle(out));
 }
 
@@ -112,6 +112,12 @@ platform::RegisterBlock Toolbox::CloseHandle(uint16_t handle) {
   platform::RegisterBlock close = Registers(0x3E00);
   close.bx = handle;
   return CallDos(close);
+}
+
+void Toolbox::DropCreated(uint16_t handle) {
+  platform::RegisterBlock close = Registers(0x3EFF);
+  close.bx = handle;
+  CallDos(close);
 }
 
 int16_t Toolbox::FileExists(std::string_view name) {

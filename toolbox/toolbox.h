@@ -46,9 +46,16 @@ class Toolbox {
 
   void FlushKeyboard();
   void FloppyTypes(int16_t& typeA, int16_t& typeB);
-  // A short write (the disk is full) gives err = the bytes that last write stored, or
-  // kDiskFull when it stored none.
-  void CopyFile(std::string_view source, std::string_view destination, int16_t& err);
+  // How a copy meets its destination's name: kCreateOrReplace (create, 3Ch) replaces a
+  // file of that name; kOnlyNew (create new, 5Bh) refuses a name that is taken, with
+  // DOS's 80 ("file exists"), also one taken a moment before.
+  enum class CopyInto { kCreateOrReplace, kOnlyNew };
+  // The destination takes its name only once the copy is whole, with the source's date
+  // and time; a copy that fails leaves the name as it was (DOS makes a created file
+  // whole out of sight). A short write (the disk is full) gives err = the bytes that
+  // last write stored, or kDiskFull when it stored none.
+  void CopyFile(std::string_view source, std::string_view destination, int16_t& err,
+                CopyInto into = CopyInto::kCreateOrReplace);
   void DeleteFile(std::string_view name, int16_t& err);
   void DiskFree(std::string_view drive, int32_t& availableClusters, int32_t& totalClusters, int16_t& bytesPerSector,
                 int16_t& sectorsPerCluster);
@@ -107,6 +114,9 @@ class Toolbox {
   platform::RegisterBlock OpenToLook(std::string_view name);
   // Inside a guarded call: closes a handle, giving DOS's answer.
   platform::RegisterBlock CloseHandle(uint16_t handle);
+  // Closes the handle of a create without giving the file its name: the name keeps
+  // what it held.
+  void DropCreated(uint16_t handle);
   platform::FarAddress At(uint16_t offset) const { return platform::FarAddress{buffers_.segment, offset}; }
   // False, with err = 2, when one of the required names is empty, or with err =
   // kNoBuffers when the buffers are missing: the routine then calls no DOS at all.

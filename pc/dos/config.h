@@ -23,8 +23,14 @@ struct DriveMapping {
   int32_t free_bytes = -1;
 };
 
+namespace dos {
+class HostFaults;
+}
+
 struct DosConfig {
   std::vector<DriveMapping> drives;
+  // For tests: the hook before each host call that changes a file (see faults.h).
+  dos::HostFaults* faults = nullptr;
 };
 
 // The letters a drive may take: A or B for a diskette drive, C to Z for a directory.

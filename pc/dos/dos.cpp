@@ -18,7 +18,6 @@ Dos::Dos(Memory& memory, InterruptTable& interrupts, Keyboard& keyboard, DosConf
   interrupts_.SetVector(0x24, interrupts_.AddHandler([](Regs& r) { r.set_al(3); }));
 }
 
-Dos::~Dos() = default;
 
 // One byte beyond the longest path DOS takes, so that a longer one is seen as such
 // and refused, never cut to a shorter name that may be another file's.
@@ -95,7 +94,10 @@ void Dos::Handle(Regs& regs) {
       DiskFree(regs);
       return;
     case 0x3C:
-      Settle(regs, [&] { return Create(regs); });
+      Settle(regs, [&] { return Create(regs, false); });
+      return;
+    case 0x5B:
+      Settle(regs, [&] { return Create(regs, true); });
       return;
     case 0x3D:
       Settle(regs, [&] { return Open(regs); });

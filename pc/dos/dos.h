@@ -4,7 +4,7 @@
 // Functions: 06h direct console I/O, 0Eh select disk, 19h current drive, 1Ah set
 // DTA, 25h set vector, 29h parse file name, 2Fh get DTA, 30h version (5.0), 35h get
 // vector, 36h free space, 3Ch create, 3Dh open, 3Eh close, 3Fh read, 40h write, 41h
-// delete, 42h seek, 47h current directory, 4Eh find first, 4Fh find next, 56h
+// delete, 42h seek, 5Bh create new, 47h current directory, 4Eh find first, 4Fh find next, 56h
 // rename, 57h file time, 60h canonical name. Others answer carry and AX = 1.
 //
 // Failures come back with carry set and AX = the DOS error code. A device failure
@@ -58,7 +58,8 @@ class Dos {
   void DiskFree(Regs& regs);
   void CurrentDirectory(Regs& regs);
   void CanonicalName(Regs& regs);
-  dos::Outcome Create(Regs& regs);
+  // 3Ch, or 5Bh with only_new (an existing name is refused with 80).
+  dos::Outcome Create(Regs& regs, bool only_new);
   dos::Outcome Open(Regs& regs);
   // One try of Open: with `recent`, by a directory view found current a moment ago.
   dos::Outcome OpenWith(Regs& regs, bool recent);
@@ -71,6 +72,11 @@ class Dos {
   dos::Outcome Rename(Regs& regs);
   // A write through `f` is about to change its file: the statuses that it makes stale.
   void ForgetWritten(const dos::OpenFile& f);
+
+  // AL of 3Eh that closes a created file without giving it its name.
+  static constexpr uint8_t kCloseAndDrop = 0xFF;
+  // How often an interrupted, refused or empty host read or write is tried again.
+  static constexpr int kHostRetries = 8;
 
   Memory& memory_;
   InterruptTable& interrupts_;

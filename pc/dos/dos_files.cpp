@@ -1,9 +1,13 @@
-// The handle functions: 3Ch create, 3Dh open, 3Eh close, 3Fh read, 40h write, 42h
-// seek, 57h file date and time. Create truncates an existing file, but only after
-// the sharing check, so a file that another handle holds with deny-write (also
-// through another drive letter or a link) is refused with 32 and stays whole. Files
-// are opened through their drive, which opens only regular files and never waits:
-// an open answers at once whatever another program put under the name.
+// The handle functions: 3Ch create, 5Bh create new, 3Dh open, 3Eh close, 3Fh read,
+// 40h write, 42h seek, 57h file date and time. A create writes its file out of sight
+// and the close puts it under its name in one step, whole, with its date and time: a
+// create over an existing file replaces it only then (the old one stays whole until
+// that moment, and the name keeps it when a write fails), and a name taken by another
+// program meanwhile is refused (80) instead of overwritten. A file that another handle
+// holds with deny-write (also through another drive letter or a link) is refused with
+// 32 and stays whole. Files are opened through their drive, which opens only regular
+// files and never waits: an open answers at once whatever another program put under
+// the name.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +17,7 @@
 
 #include "pc/dos/beneath.h"
 #include "pc/dos/dos.h"
+#include "pc/dos/faults.h"
 
 namespace pc {
 
@@ -30,7 +35,7 @@ std::string OwnName(const Resolved& r, const struct stat& st) {
 
 }  // namespace
 
-Outcome Dos::Create(Regs& regs) {
+Outcome Dos::Create(Regs& regs, bool only_new) {
   const std::string name = ReadPath(regs.ds, regs.dx);
   // Volume labels and directories are not made by create.
   if (regs.cx & 0x18) return Outcome::Error(kErrAccessDenied);
@@ -38,6 +43,7 @@ Outcome Dos::Create(Regs& regs) {
   Outcome o = drives_.Resolve(name, {.access = Access::kWrite}, r);
   if (!o.ok()) return o;
   if (!r.has_name) return Outcome::Error(kErrPathNotFound);
+  if (only_new && r.entry.has_value()) return Outcome::Error(kErrFileExists);
   if (r.entry.has_value() && r.kind != EntryKind::kFile) return Outcome::Error(kErrAccessDenied);
   if (r.info->read_only) return Outcome::Critical(kCritWriteProtected, Access::kWrite, r.drive);
   const auto handle = handles_.Free();
@@ -45,36 +51,39 @@ Outcome Dos::Create(Regs& regs) {
   handles_.DropKept();
   ++writes_;
 
-  int fd = -1;
-  struct stat st {};
+  // The file is made under a hidden name in the directory of the name (of a link's
+  // target when the name is a link to a file) and takes the name at the close.
+  Creation creation;
+  struct stat old {};
   if (r.entry.has_value()) {
-    fd = r.files->OpenFile(r.target, O_RDWR, st);
-    if (fd < 0) return FromErrno(errno, Access::kWrite).On(r.drive);
-    if (WriteProtectedFile(st)) {
-      ::close(fd);
-      return Outcome::Error(kErrAccessDenied);
-    }
-    if (!handles_.SharingAllows(st.st_dev, st.st_ino, kAccessReadWrite, kShareCompat)) {
-      ::close(fd);
-      return Outcome::Error(kErrSharingViolation);
-    }
-    if (const std::string own = OwnName(r, st); !own.empty())
-      drives_.ForgetStatus(r.drive, r.dir, own);
-    else
-      drives_.ForgetStatuses(r.drive, r.dir);
-    if (ftruncate(fd, 0) != 0) {
-      const int error = errno;
-      ::close(fd);
+    if (const int error = r.files->Status(r.target, old); error != 0)
       return FromErrno(error, Access::kWrite).On(r.drive);
-    }
+    if (!S_ISREG(old.st_mode)) return Outcome::Error(kErrFileNotFound);
+    if (WriteProtectedFile(old)) return Outcome::Error(kErrAccessDenied);
+    // A file that another handle holds with deny-write (also through another drive
+    // letter or a link) stays as it is.
+    if (!handles_.SharingAllows(old.st_dev, old.st_ino, kAccessReadWrite, kShareCompat))
+      return Outcome::Error(kErrSharingViolation);
+    creation.dir = ParentPath(r.target);
+    creation.name = LastComponent(r.target);
+    creation.replaces = true;
+    creation.dev = old.st_dev;
+    creation.ino = old.st_ino;
   } else {
     // A new host entry always has the upper-case DOS name, so no host name that DOS
     // would refuse is ever made.
-    fd = r.files->OpenFile(JoinPath(r.dir, FcbToName(r.name)), O_RDWR | O_CREAT | O_EXCL, st);
-    if (fd < 0) return FromErrno(errno, Access::kWrite).On(r.drive);
-    drives_.Invalidate(r.drive, r.dir);
+    creation.dir = r.dir;
+    creation.name = FcbToName(r.name);
   }
-  if (regs.cx & 0x01) fchmod(fd, st.st_mode & ~mode_t{0222} & 07777);
+  struct stat st {};
+  const int fd = r.files->CreateHidden(creation.dir, creation.hidden, st);
+  if (fd < 0) return FromErrno(errno, Access::kWrite).On(r.drive);
+  // A replacement keeps the permissions of the file it replaces; the read-only
+  // attribute takes the write bits away.
+  mode_t mode = creation.replaces ? old.st_mode & 07777 : st.st_mode & 07777;
+  if (regs.cx & 0x01) mode &= ~mode_t{0222};
+  if (mode != (st.st_mode & 07777) && Inject(config_.faults, HostChange::kSetMode) == HostFaults::kProceed)
+    fchmod(fd, mode);
   handles_.Put(*handle, OpenFile{.fd = fd,
                                  .access = kAccessReadWrite,
                                  .share = kShareCompat,
@@ -82,11 +91,12 @@ Outcome Dos::Create(Regs& regs) {
                                  .ino = st.st_ino,
                                  .drive = r.drive,
                                  .write_protected = false,
-                                 .dir = r.dir,
+                                 .dir = creation.dir,
                                  .writes = writes_,
                                  .target = {},
-                                 .name = r.entry.has_value() ? OwnName(r, st) : FcbToName(r.name),
-                                 .generation = 0});
+                                 .name = {},
+                                 .generation = 0,
+                                 .creation = std::move(creation)});
   regs.ax = *handle;
   return Outcome::Ok();
 }
@@ -157,12 +167,14 @@ Outcome Dos::OpenWith(Regs& regs, bool recent) {
                                  .writes = writes_,
                                  .target = r.target,
                                  .name = writes ? OwnName(r, st) : std::string(),
-                                 .generation = r.listing->generation()});
+                                 .generation = r.listing->generation(),
+                                 .creation = std::nullopt});
   regs.ax = *handle;
   return Outcome::Ok();
 }
 
 void Dos::ForgetWritten(const OpenFile& f) {
+  if (f.creation) return;  // nothing that a listing shows changes before the close
   if (!f.name.empty())
     drives_.ForgetStatus(f.drive, f.dir, f.name);
   else
@@ -171,7 +183,45 @@ void Dos::ForgetWritten(const OpenFile& f) {
 
 Outcome Dos::Close(Regs& regs) {
   if (regs.bx < Handles::kFirstFile) return Outcome::Ok();  // the standard devices stay
-  return handles_.Close(regs.bx) ? Outcome::Ok() : Outcome::Error(kErrInvalidHandle);
+  OpenFile* f = handles_.Get(regs.bx);
+  if (f == nullptr) return Outcome::Error(kErrInvalidHandle);
+  if (!f->creation) {
+    handles_.Close(regs.bx);
+    return Outcome::Ok();
+  }
+  // A created file takes its name now, whole, or not at all: when one of its writes
+  // failed, or when the program gives it up (AL = FFh, this DOS's own: "close and
+  // drop"), the name keeps what it held.
+  const Creation creation = *f->creation;
+  const int drive = f->drive;
+  Drive* files = drives_.Files(drive);
+  const bool drop = regs.al() == kCloseAndDrop || creation.failed || files == nullptr;
+  int error = 0;
+  if (!drop) {
+    const FileId replaced{creation.dev, creation.ino};
+    error = files->PutInPlace(f->fd, creation.dir, creation.hidden, creation.name,
+                              creation.replaces ? &replaced : nullptr);
+  }
+  if ((drop || error != 0) && files != nullptr) files->DropHidden(creation.dir, creation.hidden);
+  handles_.Close(regs.bx);
+  // A file whose write failed was reported then; the close says again that it was not
+  // made (a write fault), without asking interrupt 24h about a handle that is gone.
+  if (drop) return regs.al() == kCloseAndDrop ? Outcome::Ok() : Outcome::Error(uint16_t{kErrCriticalBase} + uint16_t{kCritWriteFault});
+  // A replaced file keeps its name but is another file: its status no longer serves.
+  if (error == 0 && creation.replaces) drives_.ForgetStatus(drive, creation.dir, creation.name);
+  drives_.Invalidate(drive, creation.dir);
+  if (error == EEXIST || error == ENOTEMPTY) return Outcome::Error(kErrFileExists);
+  if (error != 0) return FromErrno(error, Access::kWrite).On(drive);
+  return Outcome::Ok();
+}
+
+Dos::~Dos() {
+  // A run taken down drops what its unfinished creates wrote; one stopped as by a kill
+  // leaves them, for the next run to find.
+  if (config_.faults != nullptr && config_.faults->Killed()) return;
+  handles_.ForEachCreation([&](OpenFile& f) {
+    if (Drive* files = drives_.Files(f.drive)) files->DropHidden(f.creation->dir, f.creation->hidden);
+  });
 }
 
 Outcome Dos::Read(Regs& regs) {
@@ -185,12 +235,15 @@ Outcome Dos::Read(Regs& regs) {
   const size_t want = regs.cx;
   buffer_.resize(want);
   size_t got = 0;
+  int retries = 0;
   while (got < want) {
     const ssize_t n = ::pread(f->fd, buffer_.data() + got, want - got, f->position + off_t(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && got == 0) return FromErrno(errno, Access::kRead).On(f->drive);
+    // An interrupted or refused read is tried again a few times, then reported.
+    if (n < 0 && (errno == EINTR || errno == EAGAIN) && ++retries <= kHostRetries) continue;
+    if (n < 0 && got == 0) return FromErrno(errno == EAGAIN ? EIO : errno, Access::kRead).On(f->drive);
     if (n <= 0) break;
     got += static_cast<size_t>(n);
+    retries = 0;
   }
   memory_.Write(Memory::Linear(regs.ds, regs.dx), buffer_.data(), got);
   f->position += off_t(got);
@@ -212,7 +265,12 @@ Outcome Dos::Write(Regs& regs) {
   if (regs.cx == 0) {
     // A write of no bytes sets the file's end at the current position.
     ForgetWritten(*f);
-    if (ftruncate(f->fd, f->position) != 0) return FromErrno(errno, Access::kWrite).On(f->drive);
+    int error = Inject(config_.faults, HostChange::kTruncate);
+    if (error == HostFaults::kProceed && ftruncate(f->fd, f->position) != 0) error = errno;
+    if (error > 0) {
+      if (f->creation) f->creation->failed = true;
+      return FromErrno(error, Access::kWrite).On(f->drive);
+    }
     f->size = f->position;
     f->writes = writes_;
     regs.ax = 0;
@@ -223,17 +281,34 @@ Outcome Dos::Write(Regs& regs) {
   memory_.Read(Memory::Linear(regs.ds, regs.dx), buffer_.data(), want);
   ForgetWritten(*f);
   size_t put = 0;
+  int retries = 0;
   while (put < want) {
-    const ssize_t n = ::pwrite(f->fd, buffer_.data() + put, want - put, f->position + off_t(put));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
+    ssize_t n = 0;
+    if (const int injected = Inject(config_.faults, HostChange::kWrite); injected > 0) {
+      n = -1;
+      errno = injected;
+    } else if (injected == HostFaults::kProceed) {
+      n = ::pwrite(f->fd, buffer_.data() + put, want - put, f->position + off_t(put));
+    }
+    // A write that is interrupted, refused for now or that stores nothing (some
+    // network and FUSE file systems answer so) is tried again a few times; then what
+    // it stored is what it stored, a short write.
+    if (n < 0 && (errno == EINTR || errno == EAGAIN) && ++retries <= kHostRetries) continue;
+    if (n == 0 && ++retries <= kHostRetries) continue;
+    if (n <= 0) {
       // A full disk is a short write, as DOS reports it: fewer bytes, no error.
-      if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) break;
-      if (put == 0) return FromErrno(errno, Access::kWrite).On(f->drive);
+      const bool full = n == 0 || errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EAGAIN ||
+                        errno == EINTR;
+      if (!full && put == 0) {
+        if (f->creation) f->creation->failed = true;
+        return FromErrno(errno, Access::kWrite).On(f->drive);
+      }
       break;
     }
     put += static_cast<size_t>(n);
+    retries = 0;
   }
+  if (put < want && f->creation) f->creation->failed = true;
   f->position += off_t(put);
   // This handle knows the size its own write leaves; another handle's writes since its
   // open leave it to be asked of the host at the next seek from the end.
@@ -291,7 +366,13 @@ Outcome Dos::FileTime(Regs& regs) {
   handles_.DropKept();
   ForgetWritten(*f);
   timespec times[2] = {{0, UTIME_OMIT}, {FromDosTime(regs.cx, regs.dx), 0}};
-  if (futimens(f->fd, times) != 0) return FromErrno(errno, Access::kWrite).On(f->drive);
+  int error = Inject(config_.faults, HostChange::kSetTime);
+  if (error == HostFaults::kProceed && futimens(f->fd, times) != 0) error = errno;
+  if (error > 0) {
+    // A copy without its date and time is not the copy asked for.
+    if (f->creation) f->creation->failed = true;
+    return FromErrno(error, Access::kWrite).On(f->drive);
+  }
   return Outcome::Ok();
 }
 

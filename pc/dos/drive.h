@@ -17,6 +17,12 @@
 
 namespace pc::dos {
 
+// A host file's identity.
+struct FileId {
+  dev_t dev = 0;
+  ino_t ino = 0;
+};
+
 class Drive {
  public:
   virtual ~Drive() = default;
@@ -56,6 +62,26 @@ class Drive {
   // with O_EXCL to make it): the descriptor with its status, or -1 with errno. It
   // never waits: a FIFO, device or socket is not there (ENOENT), like a directory.
   virtual int OpenFile(const std::string& path, int flags, struct stat& st) = 0;
+  // A created file is made whole out of sight and takes its name only then, so that a
+  // name never holds a part of a file, whatever stops the run on the way:
+  //
+  // CreateHidden makes a new file in directory `dir` under a hidden name (`hidden`),
+  // one that no listing shows and that the drive removes when it finds it left behind
+  // by a run that ended on the way; the file is locked for as long as it is open, so
+  // that no other run takes it for such a one. The descriptor with its status, or -1
+  // with errno.
+  virtual int CreateHidden(const std::string& dir, std::string& hidden, struct stat& st) = 0;
+  // Gives the hidden file `hidden` of `dir`, open as `fd`, the name `name` in `dir`:
+  // its data are flushed to the disk first; then, in one step, it takes a free name
+  // (EEXIST when the name is taken meanwhile) or, with `replaces`, the place of the
+  // file that the name holds, only while that is still the file `replaces` names
+  // (EEXIST when another file took its place; a name that went meanwhile counts as
+  // free); the directory is flushed after it. 0 or an errno; on failure the hidden
+  // file stays, for DropHidden.
+  virtual int PutInPlace(int fd, const std::string& dir, const std::string& hidden, const std::string& name,
+                         const FileId* replaces) = 0;
+  // Removes a hidden file of `dir` that is not to take its name.
+  virtual void DropHidden(const std::string& dir, const std::string& hidden) = 0;
   // A descriptor of directory `dir` for the statuses of its entries, or -1.
   virtual int OpenDirectory(const std::string& dir) = 0;
 

@@ -24,7 +24,7 @@ Drives::Drives(const DosConfig& config) {
     d.read_only = m.read_only;
     d.empty = m.floppy && m.directory.empty();
     if (!d.empty) {
-      auto files = std::make_unique<HostDrive>(m.directory);
+      auto files = std::make_unique<HostDrive>(m.directory, m.read_only, config.faults);
       if (files->opened()) d.files = std::move(files);
     }
   }

@@ -22,6 +22,20 @@ namespace pc::dos {
 enum : uint8_t { kAccessRead = 0, kAccessWrite = 1, kAccessReadWrite = 2 };
 enum : uint8_t { kShareCompat = 0, kShareDenyAll = 1, kShareDenyWrite = 2, kShareDenyRead = 3, kShareDenyNone = 4 };
 
+// A file that a create makes: it is written under a hidden name and takes its own
+// name at the close (Drive::CreateHidden, Drive::PutInPlace).
+struct Creation {
+  std::string dir;     // the directory it is made in (drive-relative)
+  std::string hidden;  // its host name until the close
+  std::string name;    // the host name it takes
+  bool replaces = false;
+  dev_t dev = 0;  // with replaces: the file whose place it takes
+  ino_t ino = 0;
+  // A write, truncation or new time failed or stored short: at the close the file is
+  // dropped and the name keeps what it held.
+  bool failed = false;
+};
+
 struct OpenFile {
   int fd = -1;
   uint8_t access = kAccessRead;
@@ -46,6 +60,7 @@ struct OpenFile {
   // change too.
   std::string name;
   uint64_t generation = 0;  // that of the directory view the open went by
+  std::optional<Creation> creation;  // for a handle of a create
 };
 
 class Handles {
@@ -54,6 +69,8 @@ class Handles {
   static constexpr int kFirstFile = 5;
 
   Handles() = default;
+  // Closes every host file; the hidden file of a create that was never closed stays,
+  // as a run that ends on the way leaves it (see Dos::~Dos).
   ~Handles();
   Handles(const Handles&) = delete;
   Handles& operator=(const Handles&) = delete;
@@ -76,6 +93,12 @@ class Handles {
   static constexpr int64_t kKeep_ns = 2'000'000;
 
   bool SharingAllows(dev_t dev, ino_t ino, uint8_t access, uint8_t share) const;
+  // The handles of creates not closed yet, for the DOS's end.
+  template <typename Visit>
+  void ForEachCreation(Visit visit) {
+    for (OpenFile& f : files_)
+      if (f.fd >= 0 && f.creation) visit(f);
+  }
   bool IsOpen(dev_t dev, ino_t ino) const;
 
  private:

@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,9 +62,40 @@ void CloseKeepingErrno(int fd) {
   errno = error;
 }
 
+constexpr std::string_view kHiddenPrefix = ".morvante-";
+constexpr std::string_view kHiddenSuffix = ".part";
+constexpr size_t kHiddenDigits = 16;
+
+std::string NewHiddenName() {
+  uint64_t bits = 0;
+  if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    bits = (uint64_t(t.tv_nsec) << 20) ^ uint64_t(t.tv_sec) ^ (uint64_t(getpid()) << 44);
+  }
+  char digits[kHiddenDigits + 1];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(bits));
+  return std::string(kHiddenPrefix) + digits + std::string(kHiddenSuffix);
+}
+
+// A flush that the file system refuses (it has nothing to flush, or cannot) is no
+// failure; an error of the disk is.
+bool FlushRefused(int error) { return error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS || error == EROFS; }
+
+bool SameFile(const struct stat& st, const FileId& id) { return st.st_dev == id.dev && st.st_ino == id.ino; }
+
 }  // namespace
 
-HostDrive::HostDrive(const std::filesystem::path& directory) {
+bool IsHiddenFileName(std::string_view name) {
+  if (name.size() != kHiddenPrefix.size() + kHiddenDigits + kHiddenSuffix.size()) return false;
+  if (name.substr(0, kHiddenPrefix.size()) != kHiddenPrefix) return false;
+  if (name.substr(name.size() - kHiddenSuffix.size()) != kHiddenSuffix) return false;
+  const std::string_view digits = name.substr(kHiddenPrefix.size(), kHiddenDigits);
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+HostDrive::HostDrive(const std::filesystem::path& directory, bool write_protected, HostFaults* faults)
+    : write_protected_(write_protected), faults_(faults) {
   std::error_code ec;
   char buffer[PATH_MAX];
   const std::string absolute = std::filesystem::absolute(directory, ec).string();
@@ -82,7 +115,7 @@ bool HostDrive::Present() {
 
 int HostDrive::OpenDirectory(const std::string& dir) { return OpenBeneath(root_fd_, dir, kDirFlags); }
 
-int HostDrive::ReadEntries(int dir_fd, std::vector<HostEntry>& raw) {
+int HostDrive::ReadEntries(int dir_fd, std::vector<HostEntry>& raw, std::vector<std::string>& left) {
   const int fd = openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
   DIR* dir = fdopendir(fd);
@@ -94,6 +127,10 @@ int HostDrive::ReadEntries(int dir_fd, std::vector<HostEntry>& raw) {
   while (const dirent* d = readdir(dir)) {
     const std::string_view name = d->d_name;
     if (name == "." || name == "..") continue;
+    if (IsHiddenFileName(name)) {
+      left.emplace_back(name);
+      continue;
+    }
     raw.push_back(HostEntry{std::string(name), KindOf(d->d_type, fd, d->d_name)});
   }
   const int error = errno;
@@ -122,7 +159,9 @@ Directory* HostDrive::Listing(const std::string& dir, int& error) {
   std::vector<HostEntry> raw;
   const auto guess = static_cast<size_t>(std::clamp<off_t>(st.st_size / 16, 16, off_t{1} << 18));
   raw.reserve(std::max(listing.entries().size() + 16, guess));
-  error = ReadEntries(fd, raw);
+  std::vector<std::string> left;
+  error = ReadEntries(fd, raw, left);
+  if (!left.empty()) RemoveLeftBehind(fd, left);
   if (fd != root_fd_) ::close(fd);
   // A directory that is there but cannot be read (no permission) shows no entries,
   // and is tried again at the next look, for the permission may come.
@@ -235,11 +274,131 @@ int HostDrive::OpenFile(const std::string& path, int flags, struct stat& st) {
   return fd;
 }
 
+void HostDrive::RemoveLeftBehind(int dir_fd, const std::vector<std::string>& left) {
+  if (write_protected_) return;
+  for (const std::string& name : left) {
+    // A hidden file that some run holds open is locked; one whose run has ended is
+    // not, and goes. Only a regular file is taken for one.
+    const int fd = openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      struct stat now {};
+      // Still the file that was locked under that name.
+      if (fstatat(dir_fd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev &&
+          now.st_ino == st.st_ino && Inject(faults_, HostChange::kRemove) == HostFaults::kProceed)
+        unlinkat(dir_fd, name.c_str(), 0);
+    }
+    ::close(fd);
+  }
+}
+
+void HostDrive::SyncDirectory(int dir_fd) {
+  if (Inject(faults_, HostChange::kSync) != HostFaults::kProceed) return;
+  const int fd = openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);  // a directory that cannot be flushed is still changed
+  ::close(fd);
+}
+
+int HostDrive::CreateHidden(const std::string& dir, std::string& hidden, struct stat& st) {
+  const int dir_fd = dir.empty() ? root_fd_ : OpenBeneath(root_fd_, dir, kDirFlags);
+  if (dir_fd < 0) return -1;
+  int fd = -1;
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    if (const int injected = Inject(faults_, HostChange::kCreate); injected > 0) {
+      errno = injected;
+      break;
+    }
+    hidden = NewHiddenName();
+    fd = openat(dir_fd, hidden.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      break;
+    }
+    // Locked before anything is written, and still under its name once locked: a run
+    // that cleared away what it took for a leftover in between means a new try.
+    struct stat now {};
+    if (flock(fd, LOCK_EX) != 0 || fstat(fd, &st) != 0 ||
+        fstatat(dir_fd, hidden.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_ino != st.st_ino ||
+        now.st_dev != st.st_dev) {
+      ::close(fd);
+      fd = -1;
+      errno = EAGAIN;
+    }
+  }
+  if (dir_fd != root_fd_) CloseKeepingErrno(dir_fd);
+  return fd;
+}
+
+int HostDrive::PutInPlace(int fd, const std::string& dir, const std::string& hidden, const std::string& name,
+                          const FileId* replaces) {
+  // The data first, so that a power cut after the rename finds them on the disk.
+  if (const int injected = Inject(faults_, HostChange::kSync); injected > 0) return injected;
+  if (fdatasync(fd) != 0 && !FlushRefused(errno)) return errno;
+  const int dir_fd = dir.empty() ? root_fd_ : OpenBeneath(root_fd_, dir, kDirFlags);
+  if (dir_fd < 0) return errno;
+  const char* from = hidden.c_str();
+  const char* to = name.c_str();
+  auto put = [&]() -> int {
+    if (const int injected = Inject(faults_, HostChange::kPutInPlace); injected > 0) return injected;
+    if (replaces != nullptr) {
+      // Exchanged, the old file stands under the hidden name, where it is checked and
+      // then removed; another file in its place is exchanged back and stays.
+      if (renameat2(dir_fd, from, dir_fd, to, RENAME_EXCHANGE) == 0) {
+        struct stat old {};
+        if (fstatat(dir_fd, from, &old, AT_SYMLINK_NOFOLLOW) == 0 && !SameFile(old, *replaces)) {
+          renameat2(dir_fd, from, dir_fd, to, RENAME_EXCHANGE);
+          return EEXIST;
+        }
+        if (Inject(faults_, HostChange::kRemove) == HostFaults::kProceed) unlinkat(dir_fd, from, 0);
+        return 0;
+      }
+      if (errno != EINVAL && errno != ENOSYS && errno != ENOENT) return errno;
+      if (errno != ENOENT) {
+        // A file system without the exchange: a look, then a rename over it, which
+        // replaces in one step too.
+        struct stat old {};
+        if (fstatat(dir_fd, to, &old, AT_SYMLINK_NOFOLLOW) == 0) {
+          if (!SameFile(old, *replaces)) return EEXIST;
+          return renameat(dir_fd, from, dir_fd, to) == 0 ? 0 : errno;
+        }
+      }
+      // The old file went meanwhile: the name is free.
+    }
+    if (renameat2(dir_fd, from, dir_fd, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // Without the no-replace rename, a link refuses a taken name as well.
+    if (linkat(dir_fd, from, dir_fd, to, 0) == 0) {
+      unlinkat(dir_fd, from, 0);
+      return 0;
+    }
+    if (errno == EEXIST || (errno != EPERM && errno != EOPNOTSUPP)) return errno;
+    // Neither (a file system without links): a look, then the rename.
+    struct stat taken {};
+    if (fstatat(dir_fd, to, &taken, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    return renameat(dir_fd, from, dir_fd, to) == 0 ? 0 : errno;
+  };
+  const int result = put();
+  if (result == 0) SyncDirectory(dir_fd);
+  if (dir_fd != root_fd_) ::close(dir_fd);
+  return result;
+}
+
+void HostDrive::DropHidden(const std::string& dir, const std::string& hidden) {
+  const int dir_fd = dir.empty() ? root_fd_ : OpenBeneath(root_fd_, dir, kDirFlags);
+  if (dir_fd < 0) return;
+  if (Inject(faults_, HostChange::kRemove) == HostFaults::kProceed) unlinkat(dir_fd, hidden.c_str(), 0);
+  if (dir_fd != root_fd_) ::close(dir_fd);
+}
+
 int HostDrive::Remove(const std::string& path) {
   const std::string dir = ParentPath(path);
   const int fd = dir.empty() ? root_fd_ : OpenBeneath(root_fd_, dir, kDirFlags);
   if (fd < 0) return errno;
-  const int result = unlinkat(fd, LastComponent(path).c_str(), 0) == 0 ? 0 : errno;
+  int result = Inject(faults_, HostChange::kRemove);
+  if (result == HostFaults::kProceed) result = unlinkat(fd, LastComponent(path).c_str(), 0) == 0 ? 0 : errno;
+  if (result == 0) SyncDirectory(fd);
   if (fd != root_fd_) ::close(fd);
   return result;
 }
@@ -255,6 +414,11 @@ int HostDrive::Rename(const std::string& from, const std::string& to) {
     return error;
   }
   const std::string from_name = LastComponent(from), to_name = LastComponent(to);
+  if (const int injected = Inject(faults_, HostChange::kRename); injected > 0) {
+    if (from_fd != root_fd_) ::close(from_fd);
+    if (to_fd != root_fd_) ::close(to_fd);
+    return injected;
+  }
   int result = renameat2(from_fd, from_name.c_str(), to_fd, to_name.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
   if (result == EINVAL || result == ENOSYS) {
     // A file system without the no-replace rename: look first, then rename.
@@ -263,6 +427,10 @@ int HostDrive::Rename(const std::string& from, const std::string& to) {
       result = EEXIST;
     else
       result = renameat(from_fd, from_name.c_str(), to_fd, to_name.c_str()) == 0 ? 0 : errno;
+  }
+  if (result == 0) {
+    SyncDirectory(to_fd);
+    if (from_dir != to_dir) SyncDirectory(from_fd);
   }
   if (from_fd != root_fd_) ::close(from_fd);
   if (to_fd != root_fd_) ::close(to_fd);

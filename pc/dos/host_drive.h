@@ -17,12 +17,20 @@
 #include <string>
 
 #include "pc/dos/drive.h"
+#include "pc/dos/faults.h"
 
 namespace pc::dos {
 
+// True for the host name of a hidden file of a create (".morvante-", 16 hexadecimal
+// digits, ".part"): listings never show it.
+bool IsHiddenFileName(std::string_view name);
+
 class HostDrive final : public Drive {
  public:
-  explicit HostDrive(const std::filesystem::path& directory);
+  // A `write_protected` drive changes nothing, not even to remove what a run left
+  // behind; `faults` may be null.
+  explicit HostDrive(const std::filesystem::path& directory, bool write_protected = false,
+                     HostFaults* faults = nullptr);
   ~HostDrive() override;
   HostDrive(const HostDrive&) = delete;
   HostDrive& operator=(const HostDrive&) = delete;
@@ -37,6 +45,10 @@ class HostDrive final : public Drive {
   bool FollowLink(const std::string& path, std::string& real, EntryKind& kind) override;
   int Status(const std::string& path, struct stat& st) override;
   int OpenFile(const std::string& path, int flags, struct stat& st) override;
+  int CreateHidden(const std::string& dir, std::string& hidden, struct stat& st) override;
+  int PutInPlace(int fd, const std::string& dir, const std::string& hidden, const std::string& name,
+                 const FileId* replaces) override;
+  void DropHidden(const std::string& dir, const std::string& hidden) override;
   int OpenDirectory(const std::string& dir) override;
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
@@ -47,10 +59,17 @@ class HostDrive final : public Drive {
 
  private:
   // The host entries of the directory `dir_fd` (an O_PATH descriptor): 0 or an errno.
-  static int ReadEntries(int dir_fd, std::vector<HostEntry>& raw);
+  // Hidden files of unfinished creates that it met are named in `left`.
+  static int ReadEntries(int dir_fd, std::vector<HostEntry>& raw, std::vector<std::string>& left);
+  // Removes the hidden files that `left` names in `dir_fd` whose runs have ended.
+  void RemoveLeftBehind(int dir_fd, const std::vector<std::string>& left);
+  // Flushes directory `dir_fd` (an O_PATH descriptor) to the disk.
+  void SyncDirectory(int dir_fd);
 
   std::string root_;  // canonical host path of the directory
   int root_fd_ = -1;
+  bool write_protected_ = false;
+  HostFaults* faults_ = nullptr;
   DirectoryCache cache_;
 };
 

@@ -21,12 +21,14 @@ enum : uint16_t {
   kErrNoMoreFiles = 18,
   kErrCriticalBase = 19,  // 19 + critical-error code
   kErrSharingViolation = 32,
+  kErrFileExists = 80,
 };
 
 // Critical-error codes, as DI carries them to interrupt 24h.
 enum : uint8_t {
   kCritWriteProtected = 0,
   kCritNotReady = 2,
+  kCritWriteFault = 10,
   kCritGeneralFailure = 12,
 };
 

@@ -116,7 +116,9 @@ TEST(DosConfinement, DotDotAtARootStaysAtTheRoot) {
   EXPECT_FALSE(dos.Open("C:\\..\\IN.ICO", 0x40).carry());
   EXPECT_FALSE(dos.Open("SUB\\..\\SUB\\.\\DEEP.ICO", 0x40).carry());
   EXPECT_EQ(dos.Names("..\\*.ICO", 0), std::vector<std::string>{"IN.ICO"});
-  EXPECT_EQ(DosCalls::Err(dos.Create("..\\..\\SECRET.ICO")), 0);
+  const pc::Regs created = dos.Create("..\\..\\SECRET.ICO");
+  EXPECT_EQ(DosCalls::Err(created), 0);
+  dos.Close(created.ax);
   EXPECT_EQ(Slurp(outer.path() / "SECRET.ICO"), "secret");
   EXPECT_TRUE(fs::exists(root / "SECRET.ICO"));
   EXPECT_EQ(dos.Canonical("C:\\SUB\\..\\..\\IN.ICO"), "C:\\IN.ICO");

@@ -71,7 +71,8 @@ const Change kChanges[] = {
        EXPECT_EQ(DosCalls::Err(r), 0);
        dos.Close(r.ax);
      },
-     [](const Found& f) { EXPECT_EQ(f.size, 0u); }},
+     // The name takes a new file in one step; another name of the old file keeps it.
+     [](const Found& f) { EXPECT_EQ(f.size, f.name == "L.ICO" ? 8u : 0u); }},
 };
 
 class DosWritten : public testing::TestWithParam<Change> {};

@@ -134,7 +134,7 @@ TEST(FailedDrag, AFileOfTheNameThatAppearedSinceTheListingIsNotOverwritten) {
   EXPECT_EQ(desk.host.tones(), iconops_test::Cue4());
 }
 
-TEST(FailedDrag, AMoveWhoseSourceCannotBeDeletedLeavesBothCopiesAndGivesTheCue) {
+TEST(FailedDrag, AMoveWhoseSourceCannotBeDeletedTakesItsCopyAwayAndGivesTheCue) {
   // A write-protected source drive, and a read-only file, which DOS refuses to delete.
   for (const bool protectedDrive : {true, false}) {
     TempDir c, d;
@@ -143,10 +143,10 @@ TEST(FailedDrag, AMoveWhoseSourceCannotBeDeletedLeavesBothCopiesAndGivesTheCue) 
     Desk desk({{'C', c.path(), protectedDrive}, {'D', d.path()}}, "C:\\", "D:\\");
     ASSERT_TRUE(DragFromLeft(desk, kRight));
     EXPECT_EQ(FilesIn(c.path()), V{"A.ICO"}) << protectedDrive;
-    EXPECT_EQ(FilesIn(d.path()), V{"A.ICO"}) << protectedDrive;
+    EXPECT_EQ(FilesIn(d.path()), V{}) << protectedDrive;
     EXPECT_EQ(desk.host.tones(), iconops_test::Cue4()) << protectedDrive;
     EXPECT_EQ(desk.Pixel(33, 115), 2);
-    EXPECT_EQ(desk.Pixel(348, 115), 2);
+    EXPECT_EQ(desk.Pixel(348, 115), 15);
   }
 }
 

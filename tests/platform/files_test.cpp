@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_pc.h"
@@ -39,8 +40,13 @@ TEST(Files, OutputGoesToDosInBlocksAndInputComesBackToTheEnd) {
   ASSERT_EQ(files.OpenOutput("BIG.DAT", out), FileError::kNone);
   for (size_t at = 0; at < content.size(); at += 100)
     ASSERT_EQ(files.Write(out, std::string_view(content).substr(at, 100)), FileError::kNone);
-  // Two full blocks are on disk; the rest waits for the close.
-  EXPECT_EQ(std::filesystem::file_size(dir.path() / "BIG.DAT"), 1024u);
+  // Two full blocks are on disk, in the file that takes the name at the close; the
+  // rest waits for the close.
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "BIG.DAT"));
+  std::vector<std::filesystem::path> made;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) made.push_back(entry.path());
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(std::filesystem::file_size(made[0]), 1024u);
   ASSERT_EQ(files.Close(out), FileError::kNone);
   EXPECT_EQ(HostBytes(dir.path() / "BIG.DAT"), content);
 

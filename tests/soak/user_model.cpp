@@ -270,13 +270,20 @@ void UserModel::Transfer(const std::string& from, const std::string& name, const
     outcome_ = kind + " refused (name taken)";
     return;
   }
-  // The copy is a normal file under its DOS name.
-  destination.children[name] = Node::File(name, source.content);
+  // A new copy is a normal file under its DOS name; a replacement takes the old file's
+  // place under its host name.
+  if (replace)
+    destination.children.at(name).content = source.content;
+  else
+    destination.children[name] = Node::File(name, source.content);
   outcome_ = kind + (replace ? " over a file" : "");
   if (!move) return;
   Node& sourceDir = *disk_.Dir(from);
   const Node& left = sourceDir.children.at(name);
   if (disk_.Drive(from[0])->readOnly || left.readOnly) {
+    // A move either completes or changes nothing: the new copy goes again. A copy that
+    // replaced a file stays, for the file it replaced is gone.
+    if (!replace) destination.children.erase(name);
     outcome_ += ", source kept";
     return;
   }

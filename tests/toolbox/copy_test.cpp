@@ -183,7 +183,8 @@ TEST(CopyFile, ShortWriteStopsWithTheBytesStored) {
     EXPECT_EQ(d.rig.calls[0x3F], 1);
     EXPECT_EQ(d.rig.calls[0x3E], 2);
     EXPECT_TRUE(NotHeld(d.tb, "C:\\A.ICO"));
-    EXPECT_TRUE(NotHeld(d.tb, "C:\\B.ICO"));
+    // Nothing of the copy is left, under its name or any other.
+    EXPECT_EQ(HostNames(d.dir.path()), std::vector<std::string>{"A.ICO"});
   }
 }
 
