@@ -334,8 +334,9 @@ int HostDrive::CreateHidden(const std::string& dir, std::string& hidden, struct 
 int HostDrive::PutInPlace(int fd, const std::string& dir, const std::string& hidden, const std::string& name,
                           const FileId* replaces) {
   // The data first, so that a power cut after the rename finds them on the disk.
-  if (const int injected = Inject(faults_, HostChange::kSync); injected > 0) return injected;
-  if (fdatasync(fd) != 0 && !FlushRefused(errno)) return errno;
+  int flushed = Inject(faults_, HostChange::kSync);
+  if (flushed == HostFaults::kProceed) flushed = fdatasync(fd) == 0 ? 0 : errno;
+  if (flushed > 0 && !FlushRefused(flushed)) return flushed;
   const int dir_fd = dir.empty() ? root_fd_ : OpenBeneath(root_fd_, dir, kDirFlags);
   if (dir_fd < 0) return errno;
   const char* from = hidden.c_str();

@@ -1,0 +1,73 @@
+#include "tests/crash/crash_fixture.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "pc/dos/host_drive.h"
+
+namespace crash_test {
+
+namespace fs = std::filesystem;
+
+std::string Icon(int colour) {
+  // Any 766-byte file is an icon; its colour bitmap starts at byte 126.
+  std::string bytes(766, '\0');
+  for (size_t i = 126; i < 126 + 512; ++i) bytes[i] = static_cast<char>(colour * 17);
+  return bytes;
+}
+
+TwoDrives::TwoDrives() {
+  c.Write("A.ICO", Icon(2));
+  c.Write("APPLE.ICO", Icon(4));
+  c.Write("B.ICO", Icon(9));
+  c.Write("MORVINFO.DAT", " 3 \r\n");
+  d.Write("apple.ico", Icon(12));
+  d.Write("Z.ICO", Icon(1));
+}
+
+pc::MachineConfig TwoDrives::Config(Hook* hook) const {
+  pc::MachineConfig config;
+  for (const auto& [letter, dir] : {std::pair{'C', &c}, std::pair{'D', &d}}) {
+    pc::DriveMapping m;
+    m.letter = letter;
+    m.directory = dir->path();
+    config.dos.drives.push_back(m);
+  }
+  config.dos.faults = hook;
+  return config;
+}
+
+host::HeadlessResult TwoDrives::Run(const std::string& script, Hook* hook) const {
+  const std::string text = "wait 4\nclick 594 39\nwait 1\n" + script + "wait 1\n";
+  return host::RunScriptText(text, c.path(), Config(hook));
+}
+
+Files Read(const fs::path& dir) {
+  Files files;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (pc::dos::IsHiddenFileName(name)) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[name] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+std::vector<std::string> HiddenFiles(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (pc::dos::IsHiddenFileName(name)) names.push_back(name);
+  }
+  return names;
+}
+
+bool HasCue4(const std::vector<pc::Tone>& tones) {
+  const std::vector<pc::Tone> cue = {{208, 11}, {0, 1}, {0, 24}, {208, 11}, {0, 1}};
+  return std::search(tones.begin(), tones.end(), cue.begin(), cue.end(), [](const pc::Tone& a, const pc::Tone& b) {
+           return a.hz == b.hz && a.steps == b.steps;
+         }) != tones.end();
+}
+
+}  // namespace crash_test
