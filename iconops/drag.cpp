@@ -9,6 +9,7 @@
 #include "iconops/transfer.h"
 #include "mice/mouse.h"
 #include "mice/waits.h"
+#include "panes/records.h"
 #include "screentext/layout.h"
 #include "screentext/screentext.h"
 #include "showicon/showicon.h"
@@ -100,6 +101,19 @@ bool ConfirmOverwrite(Program& program, int16_t sourceSide, const std::string& s
   return yes;
 }
 
+// What a listing shows of a file (its date, time, size and name; all zero when it is not
+// there), to tell whether the file under a name is still the one the prompt showed.
+DirEntryRecord Stamp(Program& program, const std::string& file) {
+  return ReadEntries(program.toolbox, program.pf.bridge, file, 0).front();
+}
+
+bool SameStamp(const DirEntryRecord& a, const DirEntryRecord& b) {
+  return a.time == b.time && a.date == b.date && a.size == b.size && a.name == b.name;
+}
+
+// DOS's answer for a name that is taken.
+constexpr int16_t kFileExists = 80;
+
 // Waits for the press to become a drag: true once the clock has moved on with one
 // button still held, false when the buttons were let go first (a mere click).
 bool PressIsHeld(Program& program) {
@@ -151,9 +165,17 @@ void DragIcon(Program& program, int16_t side, int16_t pressX, int16_t pressY, in
   bool exists = false;
   for (int i = 1; i <= destination.iconCount && !exists; ++i)
     exists = WithoutTrailingBlanks(destination.iconNames[static_cast<size_t>(i - 1)]) == name;
-  if (exists && !ConfirmOverwrite(program, side, sourceFile, destinationFile, name)) return;
+  // Only the file that the prompt showed gives way: one that another program put in
+  // its place while the prompt waited stays, and the drag fails.
+  DirEntryRecord shown{};
+  if (exists) {
+    shown = Stamp(program, destinationFile);
+    if (!ConfirmOverwrite(program, side, sourceFile, destinationFile, name)) return;
+  }
 
-  int16_t err = CopyIntoPlace(program.toolbox, sourceFile, destination, name, exists);
+  int16_t err = exists && !SameStamp(Stamp(program, destinationFile), shown)
+                    ? kFileExists
+                    : CopyIntoPlace(program.toolbox, sourceFile, destination, name, exists);
   const bool move = button == 2;
   // A move gives up its source only once the copy is in place. A source that cannot
   // go (a write-protected drive, a read-only file) makes the move a failure, and a

@@ -41,6 +41,7 @@ Outcome Finder::First(const std::string& pattern, uint8_t attribute, uint32_t dt
   s.dir = r.dir;
   s.at_root = r.at_root;
   s.pattern = r.name;
+  s.one_name = std::find(r.name.begin(), r.name.end(), '?') == r.name.end();
   s.attribute = attribute;
   s.generation = r.listing->generation();
   s.position = r.at_root ? 2 : 0;
@@ -108,7 +109,7 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
     if (!wanted(attribute)) continue;
     // What the listing shows of the entry: its mode, size and time.
     EntryStatus shown;
-    if (linked || !StatusFresh(e, *listing, now_ns)) {
+    if (linked || s.one_name || !StatusFresh(e, *listing, now_ns)) {
       // The status buffer only where a host call fills it: zeroing one at every step
       // cost a listing whose statuses were still fresh more than the rest of the step.
       struct stat st {};

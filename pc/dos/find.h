@@ -46,6 +46,9 @@ class Finder {
     std::string dir;  // drive-relative
     bool at_root = false;
     Fcb11 pattern{};
+    // A pattern without wildcards names one file: its status is read afresh, for a
+    // look at one file asks what the file is now (it may have been replaced since).
+    bool one_name = false;
     uint8_t attribute = 0;
     uint64_t generation = 0;
     size_t position = 0;  // 0 ".", 1 "..", 2 + i the listing's entry i

@@ -4,6 +4,8 @@
 // and both panes show what the disk holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -132,6 +134,34 @@ TEST(FailedDrag, AFileOfTheNameThatAppearedSinceTheListingIsNotOverwritten) {
   EXPECT_EQ(FilesIn(c.path()), V{"A.ICO"});
   EXPECT_EQ(FilesIn(d.path()), V{"A.ICO"});
   EXPECT_EQ(desk.host.tones(), iconops_test::Cue4());
+}
+
+TEST(FailedDrag, AFileThatTookThePlaceOfTheOneThePromptShowedStays) {
+  // Another program puts its own icon under the name while the prompt waits for Y.
+  for (const uint8_t button : {kLeft, kRight}) {
+    TempDir c, d;
+    c.Write("A.ICO", SolidIcon(2));
+    d.Write("A.ICO", SolidIcon(9));
+    Desk desk({{'C', c.path()}, {'D', d.path()}}, "C:\\", "D:\\");
+    const double swap_at = desk.Now() + 2.0;  // the prompt shows; Y comes at 2.5 s
+    bool swapped = false;
+    desk.host.on_wait = [&](double now) {
+      if (swapped || now < swap_at) return;
+      swapped = true;
+      const auto theirs = d.Write("theirs.tmp", SolidIcon(12));
+      fs::last_write_time(theirs, fs::last_write_time(theirs) - std::chrono::hours(24));
+      fs::rename(theirs, d.path() / "A.ICO");
+    };
+    ASSERT_TRUE(DragFromLeft(desk, button));
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(ReadAll(d.path() / "A.ICO"), SolidIcon(12));
+    EXPECT_EQ(ReadAll(c.path() / "A.ICO"), SolidIcon(2));
+    EXPECT_EQ(FilesIn(d.path()), V{"A.ICO"});
+    const auto tones = desk.host.tones();
+    const auto cue = iconops_test::Cue4();
+    ASSERT_GE(tones.size(), cue.size());
+    EXPECT_TRUE(std::equal(cue.begin(), cue.end(), tones.end() - static_cast<std::ptrdiff_t>(cue.size())));
+  }
 }
 
 TEST(FailedDrag, AMoveWhoseSourceCannotBeDeletedTakesItsCopyAwayAndGivesTheCue) {
