@@ -173,15 +173,21 @@ void DragIcon(Program& program, int16_t side, int16_t pressX, int16_t pressY, in
     if (!ConfirmOverwrite(program, side, sourceFile, destinationFile, name)) return;
   }
 
-  int16_t err = exists && !SameStamp(Stamp(program, destinationFile), shown)
-                    ? kFileExists
-                    : CopyIntoPlace(program.toolbox, sourceFile, destination, name, exists);
   const bool move = button == 2;
+  int16_t err = 0;
+  if (exists && !SameStamp(Stamp(program, destinationFile), shown)) {
+    err = kFileExists;
+  } else if (exists && move) {
+    // A move over a file must be able to give up its source, for once the copy has
+    // replaced that file there is no going back: a source on a write-protected drive,
+    // or a read-only one, stops the move before anything changes.
+    program.toolbox.ProbeWritable(sourceFile, err);
+  }
+  if (err == 0) err = CopyIntoPlace(program.toolbox, sourceFile, destination, name, exists);
   // A move gives up its source only once the copy is in place. A source that cannot
-  // go (a write-protected drive, a read-only file) makes the move a failure, and a
-  // copy onto a free name is taken away again, so that nothing changed. (A copy that
-  // replaced a file stays: the file it replaced is gone, and the copy holds the
-  // source's bytes.)
+  // go all the same makes the move a failure, and a copy onto a free name is taken
+  // away again, so that nothing changed. (A copy that replaced a file stays: the file
+  // it replaced is gone, and the copy holds the source's bytes.)
   if (err == 0 && move) {
     program.toolbox.DeleteFile(sourceFile, err);
     if (err != 0 && !exists) {

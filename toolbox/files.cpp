@@ -11,6 +11,7 @@ namespace {
 
 constexpr uint8_t kReadDenyNone = 0x40;
 constexpr uint8_t kReadDenyWrite = 0x20;
+constexpr uint16_t kWriteAccess = 0x01;
 
 }  // namespace
 
@@ -112,6 +113,26 @@ platform::RegisterBlock Toolbox::CloseHandle(uint16_t handle) {
   platform::RegisterBlock close = Registers(0x3E00);
   close.bx = handle;
   return CallDos(close);
+}
+
+void Toolbox::ProbeWritable(std::string_view name, int16_t& err) {
+  if (!CanCall({name}, err)) return;
+  CriticalErrorGuard guard(*this);
+  platform::RegisterBlock open = Registers(static_cast<uint16_t>(ReadOpenFunction(kReadDenyNone) | kWriteAccess));
+  open.dx = PrepareName(0, name).offset;
+  const platform::RegisterBlock opened = CallDos(open);
+  if ((err = ErrorOf(opened)) != 0) return;
+  platform::RegisterBlock stamp = Registers(0x5700);
+  stamp.bx = opened.ax;
+  const platform::RegisterBlock stamped = CallDos(stamp);
+  if ((err = ErrorOf(stamped)) == 0) {
+    platform::RegisterBlock restamp = Registers(0x5701);
+    restamp.bx = opened.ax;
+    restamp.cx = stamped.cx;
+    restamp.dx = stamped.dx;
+    err = ErrorOf(CallDos(restamp));
+  }
+  CloseHandle(opened.ax);
 }
 
 void Toolbox::DropCreated(uint16_t handle) {

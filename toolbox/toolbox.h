@@ -57,6 +57,10 @@ class Toolbox {
   void CopyFile(std::string_view source, std::string_view destination, int16_t& err,
                 CopyInto into = CopyInto::kCreateOrReplace);
   void DeleteFile(std::string_view name, int16_t& err);
+  // Whether DOS lets the file be changed, without changing it: an open for writing and
+  // its own date and time set again (3Dh, 57h, 3Eh). err = 0, 5 for a read-only file,
+  // 19 for a write-protected disk, or another DOS error.
+  void ProbeWritable(std::string_view name, int16_t& err);
   void DiskFree(std::string_view drive, int32_t& availableClusters, int32_t& totalClusters, int16_t& bytesPerSector,
                 int16_t& sectorsPerCluster);
   // -1 when the file exists, 0 when not.

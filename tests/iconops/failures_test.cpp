@@ -164,19 +164,33 @@ TEST(FailedDrag, AFileThatTookThePlaceOfTheOneThePromptShowedStays) {
   }
 }
 
-TEST(FailedDrag, AMoveWhoseSourceCannotBeDeletedTakesItsCopyAwayAndGivesTheCue) {
-  // A write-protected source drive, and a read-only file, which DOS refuses to delete.
+TEST(FailedDrag, AMoveWhoseSourceCannotBeDeletedChangesNothingAndGivesTheCue) {
+  // A write-protected source drive, and a read-only file, which DOS refuses to delete;
+  // onto a free name (the copy is taken away again) and over a file answered Y (the
+  // move stops before the copy).
   for (const bool protectedDrive : {true, false}) {
-    TempDir c, d;
-    const auto source = c.Write("A.ICO", SolidIcon(2));
-    if (!protectedDrive) fs::permissions(source, fs::perms::owner_read);
-    Desk desk({{'C', c.path(), protectedDrive}, {'D', d.path()}}, "C:\\", "D:\\");
-    ASSERT_TRUE(DragFromLeft(desk, kRight));
-    EXPECT_EQ(FilesIn(c.path()), V{"A.ICO"}) << protectedDrive;
-    EXPECT_EQ(FilesIn(d.path()), V{}) << protectedDrive;
-    EXPECT_EQ(desk.host.tones(), iconops_test::Cue4()) << protectedDrive;
-    EXPECT_EQ(desk.Pixel(33, 115), 2);
-    EXPECT_EQ(desk.Pixel(348, 115), 15);
+    for (const bool over : {false, true}) {
+      const std::string trace = std::string(protectedDrive ? "write-protected drive" : "read-only file") +
+                                (over ? ", over a file" : ", onto a free name");
+      TempDir c, d;
+      const auto source = c.Write("A.ICO", SolidIcon(2));
+      if (!protectedDrive) fs::permissions(source, fs::perms::owner_read);
+      if (over) d.Write("A.ICO", SolidIcon(9));
+      Desk desk({{'C', c.path(), protectedDrive}, {'D', d.path()}}, "C:\\", "D:\\");
+      ASSERT_TRUE(DragFromLeft(desk, kRight)) << trace;
+      EXPECT_EQ(FilesIn(c.path()), V{"A.ICO"}) << trace;
+      EXPECT_EQ(ReadAll(c.path() / "A.ICO"), SolidIcon(2)) << trace;
+      EXPECT_EQ(FilesIn(d.path()), over ? V{"A.ICO"} : V{}) << trace;
+      if (over) {
+        EXPECT_EQ(ReadAll(d.path() / "A.ICO"), SolidIcon(9)) << trace;
+      }
+      const auto tones = desk.host.tones();
+      const auto cue = iconops_test::Cue4();
+      ASSERT_GE(tones.size(), cue.size()) << trace;
+      EXPECT_TRUE(std::equal(cue.begin(), cue.end(), tones.end() - static_cast<std::ptrdiff_t>(cue.size()))) << trace;
+      EXPECT_EQ(desk.Pixel(33, 115), 2) << trace;
+      EXPECT_EQ(desk.Pixel(348, 115), over ? 12 : 15) << trace;
+    }
   }
 }
 
