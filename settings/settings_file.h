@@ -22,7 +22,8 @@ std::string SettingsLine(int16_t colour);
 // no file; an empty file or a failing read ends the program with the failure screen.
 int16_t LoadBackgroundColour(Toolbox& toolbox, platform::Platform& pf);
 
-// Creates or truncates the settings file and writes the colour's line; a failure ends
+// Writes the settings file anew with the colour's line (DOS puts it in place of the old
+// one only once it is whole, so a failure leaves the old one); a failure ends
 // the program with the failure screen.
 void SaveBackgroundColour(platform::Platform& pf, int16_t colour);
 

@@ -23,7 +23,7 @@ void Toolbox::CopyFile(std::string_view source, std::string_view destination, in
 
   // The source is held deny-write for the whole copy: when the destination turns out
   // to be the same file under another name, its create fails with a sharing violation
-  // instead of truncating the source.
+  // instead of replacing the source.
   platform::RegisterBlock open = Registers(ReadOpenFunction(kReadDenyWrite));
   open.dx = from.offset;
   const platform::RegisterBlock opened = CallDos(open);

@@ -138,7 +138,7 @@ TEST(CopyFile, EmptyNameMakesNoDosCall) {
 
 // The same host file through two drive letters, and through two spellings on one
 // drive: the source is held deny-write, so creating the destination fails with 32
-// before anything is truncated.
+// before anything is written.
 TEST(CopyFile, OntoItselfFailsWithSharingViolationAndKeepsTheFile) {
   testing_support::TempDir dir;
   const std::string data = Pattern(20000);
