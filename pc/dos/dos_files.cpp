@@ -67,6 +67,7 @@ Outcome Dos::Create(Regs& regs, bool only_new) {
     creation.dir = ParentPath(r.target);
     creation.name = LastComponent(r.target);
     creation.replaces = true;
+    if (creation.dir != r.dir || creation.name != r.entry->host) creation.link_dir = r.dir;
     creation.dev = old.st_dev;
     creation.ino = old.st_ino;
   } else {
@@ -209,6 +210,8 @@ Outcome Dos::Close(Regs& regs) {
   if (drop) return regs.al() == kCloseAndDrop ? Outcome::Ok() : Outcome::Error(uint16_t{kErrCriticalBase} + uint16_t{kCritWriteFault});
   // A replaced file keeps its name but is another file: its status no longer serves.
   if (error == 0 && creation.replaces) drives_.ForgetStatus(drive, creation.dir, creation.name);
+  // A link shows the status of what it leads to.
+  if (error == 0 && !creation.link_dir.empty()) drives_.ForgetStatuses(drive, creation.link_dir);
   drives_.Invalidate(drive, creation.dir);
   if (error == EEXIST || error == ENOTEMPTY) return Outcome::Error(kErrFileExists);
   if (error != 0) return FromErrno(error, Access::kWrite).On(drive);

@@ -29,6 +29,7 @@ struct Creation {
   std::string hidden;  // its host name until the close
   std::string name;    // the host name it takes
   bool replaces = false;
+  std::string link_dir;  // with replaces through a link: the directory that shows the link
   dev_t dev = 0;  // with replaces: the file whose place it takes
   ino_t ino = 0;
   // A write, truncation or new time failed or stored short: at the close the file is
