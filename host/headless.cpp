@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "host/outputs.h"
+#include "host/stop_signals.h"
 
 namespace host {
 namespace {
@@ -18,6 +19,7 @@ HeadlessHost::HeadlessHost(double start_s, std::optional<Script> script)
     : pc::NullHost(start_s), script_(std::move(script)) {}
 
 void HeadlessHost::Waiting(pc::WaitKind kind, double delay_s, pc::InputSink& input, const pc::FrameSource& frame) {
+  if (StopRequested()) throw pc::PowerOff::Closed();
   ApplyDue(input, frame);
   if (RunIsOver(kind, frame)) throw pc::PowerOff::Closed();
   // A delay lasts its length; every other wait, and a delay of no length, is one poll
@@ -32,7 +34,7 @@ void HeadlessHost::Waiting(pc::WaitKind kind, double delay_s, pc::InputSink& inp
 // Moves program time on, stopping at each scripted moment on the way so that input
 // and shots land exactly when they are due, even inside a long delay. The end of the
 // script is such a moment too: the run ends there, as a window closed in the middle of
-// a pause ends it at once.
+// a pause ends it at once; so does a stop signal at any of those moments.
 void HeadlessHost::Step(int64_t us, pc::InputSink& input, const pc::FrameSource& frame) {
   while (us > 0) {
     int64_t chunk = us;
@@ -43,6 +45,7 @@ void HeadlessHost::Step(int64_t us, pc::InputSink& input, const pc::FrameSource&
     Advance(static_cast<double>(chunk) / 1e6);
     elapsed_us_ += chunk;
     us -= chunk;
+    if (StopRequested()) throw pc::PowerOff::Closed();
     ApplyDue(input, frame);
     if (ScriptIsOver()) throw pc::PowerOff::Closed();
   }
@@ -118,9 +121,14 @@ HeadlessResult RunScriptText(std::string_view text, const std::filesystem::path&
 }
 
 int RunHeadless(const Options& options, const ProgramEntry& program) {
-  const HeadlessResult result = RunHeadlessMachine(options.machine, options.clock_s,
-                                                   options.has_script ? &options.script : nullptr, program,
-                                                   !options.screenshot.empty());
+  // SIGHUP, SIGTERM and Ctrl+C end the run as the end of its script does, at the
+  // program's next wait; the outputs are written as after any other end.
+  HeadlessResult result;
+  {
+    const CaughtStopSignals caught;
+    result = RunHeadlessMachine(options.machine, options.clock_s, options.has_script ? &options.script : nullptr,
+                                program, !options.screenshot.empty());
+  }
   return FinishRun(options, result.status, result.screen, result.tones, result.errors);
 }
 

@@ -6,27 +6,42 @@
 namespace host {
 namespace {
 
-std::atomic<bool> g_stop_requested{false};
+constexpr int kStopSignals[] = {SIGHUP, SIGINT, SIGTERM};
+constexpr int kCount = sizeof(kStopSignals) / sizeof(kStopSignals[0]);
 
-extern "C" void OnStopSignal(int signal_number) {
+std::atomic<bool> g_stop_requested{false};
+struct sigaction g_before[kCount];
+bool g_caught = false;
+
+// The first of the signals only asks for the stop; it leaves all of them at their
+// default action, so that the next one ends the process.
+extern "C" void OnStopSignal(int) {
   g_stop_requested.store(true);
-  std::signal(signal_number, SIG_DFL);
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  for (const int s : kStopSignals) sigaction(s, &fallback, nullptr);
 }
 
 }  // namespace
 
 void CatchStopSignals() {
+  if (g_caught) RestoreStopSignals();
   g_stop_requested.store(false);
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
+  action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (const int s : kStopSignals) sigaddset(&action.sa_mask, s);
+  for (int i = 0; i < kCount; ++i) sigaction(kStopSignals[i], &action, &g_before[i]);
+  g_caught = true;
 }
 
 void RestoreStopSignals() {
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
+  if (!g_caught) return;
+  for (int i = 0; i < kCount; ++i) sigaction(kStopSignals[i], &g_before[i], nullptr);
+  g_caught = false;
+  g_stop_requested.store(false);
 }
 
 bool StopRequested() { return g_stop_requested.load(); }

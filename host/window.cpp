@@ -31,9 +31,9 @@ std::filesystem::path FindModule() {
 }  // namespace
 
 int RunWindow(const Options& options, const ProgramEntry& program) {
-  // Ctrl+C and SIGTERM end the run as the exit button does from here on: loading the
-  // window and starting SDL can take a second, and a signal meanwhile ends the run at
-  // the program's first wait instead of killing the process.
+  // SIGHUP, SIGTERM and Ctrl+C end the run as closing the window does from here on:
+  // loading the window and starting SDL can take a second, and a signal meanwhile ends
+  // the run at the program's first wait instead of killing the process.
   CatchStopSignals();
   const std::filesystem::path module = FindModule();
   void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);

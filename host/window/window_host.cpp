@@ -26,7 +26,7 @@ constexpr auto kClockInterest = std::chrono::seconds(1);
 // A delay that comes within this of the end of the one before it continues that one's
 // time line, so that the overshoot of each wake-up does not add up over a fade.
 constexpr auto kDelayChain = std::chrono::milliseconds(50);
-// How often a sleeping wait looks for Ctrl+C and SIGTERM.
+// How often a sleeping wait looks for Ctrl+C, SIGTERM and SIGHUP.
 constexpr auto kStopCheck = milliseconds(100);
 
 bool EnvSet(const char* name) {

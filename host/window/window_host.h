@@ -3,8 +3,8 @@
 // 640 x 480 at a whole scale factor, letterboxed when resized, Alt+Enter for full
 // screen; mouse and keys from the window, tones through the window's sound. While the
 // program waits, this host sleeps on events and time and presents at most about 60
-// frames a second, only when what shows has changed. Closing the window, Ctrl+C and
-// SIGTERM end the run as the exit button does.
+// frames a second, only when what shows has changed. Closing the window, Ctrl+C,
+// SIGTERM and SIGHUP end the run as the exit button does.
 #include <chrono>
 #include <cstdint>
 #include <memory>

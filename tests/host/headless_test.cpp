@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -326,6 +328,37 @@ TEST(RunHeadless, WritesScreenshotAndTonesAndAFailureToWriteGivesStatusTwo) {
   options.screenshot = dir.path() / "gone" / "s.png";
   EXPECT_EQ(host::RunHeadless(options, program), 2);
   EXPECT_FALSE(Bytes(options.tones).empty());
+}
+
+// SIGHUP, SIGTERM and Ctrl+C in a run of the command line end it at the program's next
+// wait with the status of a close; afterwards each signal has the action it had before.
+TEST(RunHeadless, AStopSignalEndsTheRunAtTheNextWaitAndLeavesTheActionsAsTheyWere) {
+  for (const int signal_number : {SIGHUP, SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    struct sigaction ignore {};
+    struct sigaction original {};
+    struct sigaction after {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(signal_number, &ignore, &original);
+    int waits_after_the_signal = 0;
+    const host::ProgramEntry program = [&](platform::Platform& pf) {
+      pf.end.SetCloseStatus(1);
+      std::raise(signal_number);
+      for (;;) {
+        pf.clock.Delay(0.01);
+        ++waits_after_the_signal;
+      }
+    };
+    host::Options options;
+    options.headless = true;
+    options.has_script = true;
+    options.script = Parse("wait 3600\n");
+    EXPECT_EQ(host::RunHeadless(options, program), 1);
+    EXPECT_EQ(waits_after_the_signal, 0);
+    sigaction(signal_number, &original, &after);
+    EXPECT_EQ(after.sa_handler, SIG_IGN);
+  }
 }
 
 }  // namespace
