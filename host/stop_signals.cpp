@@ -33,7 +33,13 @@ void CatchStopSignals() {
   action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   for (const int s : kStopSignals) sigaddset(&action.sa_mask, s);
-  for (int i = 0; i < kCount; ++i) sigaction(kStopSignals[i], &action, &g_before[i]);
+  for (int i = 0; i < kCount; ++i) {
+    sigaction(kStopSignals[i], nullptr, &g_before[i]);
+    // A hangup that the user asked to ignore (nohup) stays ignored. Ctrl+C is caught
+    // all the same: a shell ignores it for the jobs it starts in the background.
+    if (kStopSignals[i] == SIGHUP && g_before[i].sa_handler == SIG_IGN) continue;
+    sigaction(kStopSignals[i], &action, nullptr);
+  }
   g_caught = true;
 }
 

@@ -38,7 +38,7 @@ class InputSink {
 enum class WaitKind { kMouse, kKeyboard, kClock, kDelay };
 
 // Thrown (by the host or by the program's end) to stop the machine; main catches it.
-// A host that ends the run from outside (the window closed, Ctrl+C or SIGTERM, the end
+// A host that ends the run from outside (the window closed, Ctrl+C, SIGTERM or SIGHUP, the end
 // of a headless script) throws Closed() from Waiting, and the machine gives it the
 // status the program set for a close (Machine::close_status).
 struct PowerOff {

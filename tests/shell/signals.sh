@@ -6,7 +6,7 @@
 # run must then end within seconds with D: holding A.ICO whole or nothing at all: no
 # part file, and (headless) not B.ICO, which the script copies next when the run goes on.
 # Arguments: the morvante binary, the source directory. KEEP_WORK=1 keeps the scratch
-# directory.
+# directory. A hangup that is ignored when the run starts (nohup) stays ignored.
 set -euo pipefail
 binary="$1"
 source_dir="$2"
@@ -78,11 +78,15 @@ fail() {
   failed=1
 }
 
-# check SIGNAL FRONT-END
+# check SIGNAL FRONT-END [ignored]: with "ignored", the run starts with the signal
+# ignored (as under nohup) and must go on to the end of its script.
 check() {
-  local signal="$1" front="$2"
-  what="SIG$signal, $front"
-  local c="$work/$signal-$front/c" d="$work/$signal-$front/d" trace="$work/$signal-$front/trace"
+  local signal="$1" front="$2" ignored="${3:-}"
+  what="SIG$signal, $front${ignored:+, ignored from the start}"
+  # Whatever the shell that runs this test ignores, the signal starts at its default.
+  local start=(env "--default-signal=$signal")
+  [ -n "$ignored" ] && start=(env "--ignore-signal=$signal")
+  local c="$work/$signal-$front$ignored/c" d="$work/$signal-$front$ignored/d" trace="$work/$signal-$front$ignored/trace"
   mkdir -p "$c" "$d"
   make_icon "$c/A.ICO" 9
   make_icon "$c/B.ICO" 12
@@ -95,7 +99,7 @@ check() {
   fi
   # The shell in front of the program leaves its pid (the program's, after the exec).
   # shellcheck disable=SC2016  # $$ and $@ are the inner shell's
-  SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
+  SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy "${start[@]}" \
     strace -f --seccomp-bpf -y -o "$trace" -e trace=pwrite64 -e inject=pwrite64:delay_enter=1500000 \
     sh -c 'echo $$ >"$0"; exec "$@"' "$work/pid" "$binary" "${args[@]}" >"$work/out.log" 2>&1 &
   app_pid=$!
@@ -131,6 +135,14 @@ check() {
   app_pid=""
   local left
   left="$(cd "$d" && ls -A)"
+  if [ -n "$ignored" ]; then
+    if [ "$status" -ne 0 ] || [ "$(echo "$left" | tr '\n' ' ')" != "A.ICO B.ICO " ]; then
+      fail "status $status, D: holds $(echo "$left" | tr '\n' ' '); expected the whole script, both copies"
+    else
+      echo "PASS ($what): the run went on, status 0, D: holds both copies"
+    fi
+    return
+  fi
   if [ "$status" -ne 0 ]; then
     fail "exit status $status, expected 0"
   elif [ -n "$left" ] && [ "$left" != A.ICO ]; then
@@ -147,4 +159,6 @@ for signal in HUP TERM INT; do
     check "$signal" "$front"
   done
 done
+# A hangup ignored from the start (nohup) stays ignored.
+check HUP headless ignored
 exit "$failed"
