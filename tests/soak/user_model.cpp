@@ -270,6 +270,12 @@ void UserModel::Transfer(const std::string& from, const std::string& name, const
     outcome_ = kind + " refused (name taken)";
     return;
   }
+  // A move over a file whose source could not go stops before the copy.
+  const bool sourceStays = disk_.Drive(from[0])->readOnly || source.readOnly;
+  if (move && replace && sourceStays) {
+    outcome_ = kind + " over a file refused (source kept)";
+    return;
+  }
   // A new copy is a normal file under its DOS name; a replacement takes the old file's
   // place under its host name.
   if (replace)
@@ -279,11 +285,9 @@ void UserModel::Transfer(const std::string& from, const std::string& name, const
   outcome_ = kind + (replace ? " over a file" : "");
   if (!move) return;
   Node& sourceDir = *disk_.Dir(from);
-  const Node& left = sourceDir.children.at(name);
-  if (disk_.Drive(from[0])->readOnly || left.readOnly) {
-    // A move either completes or changes nothing: the new copy goes again. A copy that
-    // replaced a file stays, for the file it replaced is gone.
-    if (!replace) destination.children.erase(name);
+  if (sourceStays) {
+    // A move either completes or changes nothing: the new copy goes again.
+    destination.children.erase(name);
     outcome_ += ", source kept";
     return;
   }
