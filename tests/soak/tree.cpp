@@ -106,6 +106,11 @@ DiskModel MakeTree(Rng& rng, const fs::path& base) {
   w.File(cr, c.root, "EMPTY.ICO", "EMPTY.ICO", "");
   w.File(cr, c.root, "README.TXT", "README.TXT", w.Junk(300));
   w.File(cr, c.root, ".hidden.ico", "HIDDEN~1.ICO", w.Icon());
+  // The user's own files whose names come near those of the program's: the temporary
+  // name it once copied under, and hidden files of a create's form but for a detail.
+  w.File(cr, c.root, "MORV0001.TMP", "MORV0001.TMP", w.Junk(766));
+  w.File(cr, c.root, ".morvante-0123456789ABCDEF.part", "MORVAN~1.PAR", w.Junk(766));
+  w.File(cr, c.root, ".morvante-x.part", "MORVAN~2.PAR", w.Junk(100));
   Node& sub1 = w.Dir(cr, c.root, "SUB1", "SUB1");
   const fs::path sub1Host = c.root / "SUB1";
   w.Icons(sub1, sub1Host, rng.Between(4, 8));
@@ -113,6 +118,12 @@ DiskModel MakeTree(Rng& rng, const fs::path& base) {
   w.File(sub1, sub1Host, "my icon.ico", "MYICON~1.ICO", w.Icon());
   w.File(sub1, sub1Host, "x+y.ico", "XY~1.ICO", w.Icon());
   w.File(sub1, sub1Host, "notes.doc", "NOTES.DOC", w.Junk(766));
+  // Of a create's form exactly, but no file of a create: a link to a file and a
+  // directory that holds one, which DOS never lists and never takes away.
+  fs::create_symlink("notes.doc", sub1Host / ".morvante-00000000000000ee.part");
+  sub1.children["MORVAN~1.PAR"] = Node::File(".morvante-00000000000000ee.part", sub1.children.at("NOTES.DOC").content);
+  Node& kept = w.Dir(sub1, sub1Host, ".morvante-00000000000000ff.part", "MORVAN~2.PAR");
+  w.File(kept, sub1Host / ".morvante-00000000000000ff.part", "KEEP.ICO", "KEEP.ICO", w.Icon());
   Node& deep = w.Dir(sub1, sub1Host, "DEEP", "DEEP");
   w.Icons(deep, sub1Host / "DEEP", rng.Between(2, 4));
   Node& mine = w.Dir(cr, c.root, "My Icons", "MYICON~1");

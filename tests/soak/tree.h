@@ -4,7 +4,8 @@
 // a read-only drive D, E: as a second letter on C:\SUB1, icons with distinct contents whose names recur between
 // directories (so that drags meet the overwrite prompt), subdirectories, files that
 // are no icons, odd host names that show as aliases, a read-only file, a hidden one,
-// and sentinel files beside and above the drives' directories.
+// the user's own files with names like those of the hidden files DOS makes a created
+// file under, and sentinel files beside and above the drives' directories.
 #include <cstdint>
 #include <filesystem>
 
