@@ -27,7 +27,8 @@ std::vector<std::string> Components(const std::string& dosPath) {
   return parts;
 }
 
-void DiffDir(const Node& model, const fs::path& host, const std::string& where, std::ostringstream& out) {
+void DiffDir(const Node& model, const fs::path& host, const std::string& where, const std::set<fs::path>& mayHoldParts,
+             std::ostringstream& out) {
   std::map<std::string, fs::directory_entry> present;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(host, ec)) present.emplace(e.path().filename().string(), e);
@@ -47,7 +48,7 @@ void DiffDir(const Node& model, const fs::path& host, const std::string& where, 
       continue;
     }
     if (node.dir) {
-      DiffDir(node, path, where + dos + "\\", out);
+      DiffDir(node, path, where + dos + "\\", mayHoldParts, out);
       continue;
     }
     const std::string bytes = ReadFile(path);
@@ -55,8 +56,13 @@ void DiffDir(const Node& model, const fs::path& host, const std::string& where, 
       out << "changed: " << name << " (" << bytes.size() << " bytes, expected " << node.content.size() << ")\n";
     if (HostReadOnly(path) != node.readOnly) out << "changed read-only bit: " << name << "\n";
   }
-  for (const auto& [hostName, entry] : present)
-    if (!expected.count(hostName)) out << "created: " << where << hostName << "\n";
+  for (const auto& [hostName, entry] : present) {
+    if (expected.count(hostName)) continue;
+    if (!IsPartFileName(hostName))
+      out << "created: " << where << hostName << "\n";
+    else if (!mayHoldParts.count(host))
+      out << "left behind: " << where << hostName << " (a hidden file of a create, where none may stay)\n";
+  }
 }
 
 bool DosChar(unsigned char c) {
@@ -125,6 +131,19 @@ void DiskModel::FreshRunNames() {
     if (d.sameAs.empty()) FreshNames(d.tree);
 }
 
+bool IsPartFileName(const std::string& name) {
+  static const std::string kPrefix = ".morvante-", kSuffix = ".part";
+  constexpr size_t kDigits = 16;
+  if (name.size() != kPrefix.size() + kDigits + kSuffix.size()) return false;
+  if (name.compare(0, kPrefix.size(), kPrefix) != 0) return false;
+  if (name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0) return false;
+  for (size_t i = kPrefix.size(); i < kPrefix.size() + kDigits; ++i) {
+    const char c = name[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
 std::string ReadFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -185,10 +204,23 @@ size_t DiskModel::FileCount() const {
   return n;
 }
 
-std::string DiskModel::Diff() const {
+fs::path DiskModel::HostDir(const std::string& path) {
+  if (Dir(path) == nullptr) return {};
+  const std::string dosPath = Canonical(path);
+  const DriveModel* drive = Drive(dosPath[0]);
+  fs::path host = drive->root;
+  const Node* node = &drive->tree;
+  for (const std::string& part : Components(dosPath)) {
+    node = &node->children.at(part);
+    host /= node->host;
+  }
+  return host;
+}
+
+std::string DiskModel::Diff(const std::set<fs::path>& mayHoldParts) const {
   std::ostringstream out;
   for (const auto& d : drives)
-    if (d.sameAs.empty()) DiffDir(d.tree, d.root, std::string(1, d.letter) + ":\\", out);
+    if (d.sameAs.empty()) DiffDir(d.tree, d.root, std::string(1, d.letter) + ":\\", mayHoldParts, out);
   // Outside the drives: exactly the sentinels, each as it was written.
   std::set<fs::path> drivePaths;
   for (const auto& d : drives) drivePaths.insert(d.root);

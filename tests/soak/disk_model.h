@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,12 +65,21 @@ class DiskModel {
   std::string Canonical(const std::string& dosPath) const;
   size_t FileCount() const;
 
+  // The host directory of a pane path, or "" when the model has no such directory.
+  std::filesystem::path HostDir(const std::string& dosPath);
+
   // Empty when the host holds exactly the model; else one line for each difference.
-  std::string Diff() const;
+  // In the host directories `mayHoldParts`, and there alone, hidden files of creates
+  // that a kill cut short may stand beside the model's.
+  std::string Diff(const std::set<std::filesystem::path>& mayHoldParts = {}) const;
   // The DOS names as a new start of the PC gives them: plain names first in byte order
   // of the host names, then BASE~N.EXT aliases with the smallest free N.
   void FreshRunNames();
 };
+
+// True for a host name of the form that DOS gives the hidden file of a create while it
+// is made: ".morvante-", 16 lower-case hexadecimal digits, ".part".
+bool IsPartFileName(const std::string& name);
 
 // Reads a whole file; "" when it cannot be read.
 std::string ReadFile(const std::filesystem::path& file);

@@ -2,7 +2,10 @@
 
 #include <deque>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <sstream>
 
 #include "morvante/handlers.h"
@@ -11,6 +14,7 @@
 #include "platform/platform.h"
 #include "screentext/layout.h"
 #include "tests/soak/heap_count.h"
+#include "tests/soak/kill.h"
 #include "tests/soak/soak_host.h"
 #include "tests/soak/tree.h"
 #include "tests/soak/user_model.h"
@@ -21,6 +25,9 @@
 // calling back at every settled moment. There the soak checks the last action (the
 // loop the program is in, the disk against the model, each pane's icon list against
 // the model's), then draws the next action, tells the model and queues its input.
+// Some of the actions that make a file operation are killed at one of its host calls:
+// the machine goes down there, the disk must hold one of the states the operation may
+// leave, whole, and the program starts again on it.
 namespace soak {
 namespace {
 
@@ -29,8 +36,9 @@ using morvante::LayoutOf;
 namespace buttons = morvante::buttons;
 namespace rows = morvante::rows;
 
-pc::MachineConfig ConfigOf(const DiskModel& disk) {
+pc::MachineConfig ConfigOf(const DiskModel& disk, KillSwitch& kills) {
   pc::MachineConfig config;
+  config.dos.faults = &kills;
   for (const DriveModel& d : disk.drives) {
     pc::DriveMapping m;
     m.letter = d.letter;
@@ -49,11 +57,13 @@ class Run {
     host_.onSettled = [this](pc::WaitKind kind) { Settled(kind); };
   }
 
-  // One start of the program after another: the exit area ends one, and the next
-  // starts on the same drives, as a user starts it again.
+  // One start of the program after another: the exit area ends one, and so does a
+  // kill, and the next starts on the same drives, as a user starts it again.
   void Go() {
     for (;;) {
-      session_ = std::make_unique<Session>(host_, ConfigOf(disk_));
+      session_.reset();
+      descriptors_ = OpenDescriptors();
+      session_ = std::make_unique<Session>(host_, ConfigOf(disk_, kills_));
       try {
         morvante::StartUp(program());
         morvante::MainLoop(program(), session_->handlers);
@@ -67,6 +77,17 @@ class Run {
           Fail("the program did not come back to a loop that waits for the user");
         else if (off.status != SoakHost::kEnded && off.status != SoakHost::kFailed)
           Fail("the program ended with status " + std::to_string(off.status));
+      } catch (const Kill& kill) {
+        // The machine goes down with its files as the kill found them, and what the
+        // killed start held open closes, as a killed process's descriptors do.
+        session_.reset();
+        CloseAllBut(descriptors_);
+        if (AfterKill(kill)) {
+          disk_.FreshRunNames();
+          kills_.Revive();
+          host_.Drop();
+          continue;
+        }
       }
       break;
     }
@@ -80,6 +101,45 @@ class Run {
     out << "seed " << options_.seed << ", action " << report_.actions << ": " << what << "\nlast actions:\n";
     for (const std::string& line : log_) out << "  " << line << "\n";
     report_.failure = out.str();
+  }
+
+  // After a kill in the last action's file operation: the disk must hold one of the
+  // states the operation may leave, and apart from its names nothing else may have
+  // changed. The state found is the model's from now on. False after a failure.
+  bool AfterKill(const Kill& kill) {
+    const InFlight& flight = *model_.inFlight();
+    if (options_.tamper == SoakOptions::Tamper::kHalveAFileAtAKill && report_.kills == 0) HalveAFile(flight);
+    // Hidden files of unfinished creates may stand where the operation makes files.
+    std::set<fs::path> mayHoldParts = mayHoldParts_;
+    for (const std::string& dir : flight.makesIn) mayHoldParts.insert(disk_.HostDir(dir));
+    // States may hold the same bytes (a copy over a file of the same bytes, a SAVE of
+    // the colour saved before): the found one is named by all that fit.
+    std::string found, label;
+    std::optional<DiskModel> adopted;
+    for (size_t s = 0; s < flight.states.size(); ++s) {
+      DiskModel state = disk_;
+      flight.Apply(state, s);
+      const std::string diff = state.Diff(mayHoldParts);
+      if (!diff.empty()) {
+        found += "against \"" + flight.states[s].label + "\":\n" + diff;
+        continue;
+      }
+      label += (label.empty() ? "" : " or ") + flight.states[s].label;
+      if (!adopted) adopted = std::move(state);
+    }
+    const std::string at = "killed at host call " + std::to_string(kill.number) + " (" + ChangeName(kill.call) + ")";
+    if (!log_.empty()) log_.back() += "; " + at + ": " + (adopted ? label : "no state fits");
+    if (adopted) {
+      disk_ = std::move(*adopted);
+      mayHoldParts_ = std::move(mayHoldParts);
+      model_.KilledOnTheWay(label);
+      ++report_.kills;
+      killedLast_ = true;
+      return true;
+    }
+    ++report_.actions;
+    Fail(flight.what + " " + at + " left the disk in none of the states it may leave:\n" + found);
+    return false;
   }
 
   void Settled(pc::WaitKind kind) {
@@ -111,7 +171,15 @@ class Run {
            std::to_string(model_.colour()));
       return;
     }
-    if (const std::string diff = disk_.Diff(); !diff.empty()) {
+    // The directories the program has read since its start hold no hidden files of
+    // creates any more: the panes' and those of a file operation it made.
+    for (int side = 1; side <= 2; ++side) mayHoldParts_.erase(disk_.HostDir(program().pane(side).path));
+    if (const InFlight* flight = model_.inFlight(); flight != nullptr && !killedLast_) {
+      for (const InFlight::Name& n : flight->names) mayHoldParts_.erase(disk_.HostDir(n.dir));
+      int& calls = callsOf_[flight->what];
+      calls = std::max(calls, kills_.calls());
+    }
+    if (const std::string diff = disk_.Diff(mayHoldParts_); !diff.empty()) {
       Fail("the disk is not what the actions asked for:\n" + diff);
       return;
     }
@@ -157,6 +225,25 @@ class Run {
       case SoakOptions::Tamper::kWriteAboveTheDrives:
         std::ofstream(disk_.base / "STRAY.ICO") << "x";
         return;
+      case SoakOptions::Tamper::kLeaveAPartFile:
+        std::ofstream(disk_.HostDir(program().pane(1).path) / ".morvante-00c0ffee00c0ffee.part") << "x";
+        return;
+      case SoakOptions::Tamper::kHalveAFileAtAKill:
+        return;
+    }
+  }
+
+  // A file of the operation's names cut to half the bytes of one of its states.
+  void HalveAFile(const InFlight& flight) {
+    for (size_t i = 0; i < flight.names.size(); ++i) {
+      for (const InFlight::State& state : flight.states) {
+        const std::optional<Node>& node = state.nodes[i];
+        if (!node || node->content.size() < 2) continue;
+        const fs::path file = disk_.HostDir(flight.names[i].dir) / node->host;
+        fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << node->content.substr(0, node->content.size() / 2);
+        return;
+      }
     }
   }
 
@@ -290,6 +377,23 @@ class Run {
   // Actions ---------------------------------------------------------------------------
 
   void Next() {
+    Plan();
+    // A file operation is killed at one of the host calls that one of its kind made
+    // before (the first of each kind goes whole, and counts them). One that puts a
+    // file in the place of another of other bytes, rare and the longest way through
+    // the host, is killed three times as often.
+    int killAt = 0;
+    const InFlight* flight = model_.inFlight();
+    if (flight != nullptr) {
+      const auto known = callsOf_.find(flight->what);
+      const int percent = std::min(100, options_.killPercent * (flight->replacesOtherBytes ? 3 : 1));
+      if (known != callsOf_.end() && known->second > 0 && rng_.Chance(percent)) killAt = rng_.Between(1, known->second);
+    }
+    kills_.Arm(killAt);
+    killedLast_ = false;
+  }
+
+  void Plan() {
     const int r = rng_.Between(1, 100);
     switch (model_.where()) {
       case Where::kMain:
@@ -407,6 +511,15 @@ class Run {
   DiskModel disk_;
   UserModel model_;
   SoakHost host_;
+  KillSwitch kills_;
+  // The most host calls an operation of each kind ("copy", "move over a file", ...) made.
+  std::map<std::string, int> callsOf_;
+  bool killedLast_ = false;
+  // The host directories where kills may have left hidden files of creates, which
+  // the program has not listed since.
+  std::set<fs::path> mayHoldParts_;
+  // The descriptors the process held before this start.
+  std::set<int> descriptors_;
   std::unique_ptr<Session> session_;
   bool started_ = false;
   std::ostringstream line_;

@@ -12,14 +12,27 @@ namespace soak {
 struct SoakOptions {
   uint64_t seed = 1;
   int actions = 1000;
+  // The share of file operations (copy, move, delete, rename, SAVE) killed on their
+  // way, in percent: the program then starts again on the drives as the kill left them.
+  int killPercent = 16;
   // For the soak's own test: after this many actions, something the user did not ask
   // for happens to the host directories, which the next check must report.
-  enum class Tamper { kNone, kRemoveAFile, kChangeAFile, kWriteAboveTheDrives } tamper = Tamper::kNone;
+  // kLeaveAPartFile puts a hidden file of a create in the left pane's directory;
+  // kHalveAFileAtAKill, at the first kill, cuts a file of the operation to half its bytes.
+  enum class Tamper {
+    kNone,
+    kRemoveAFile,
+    kChangeAFile,
+    kWriteAboveTheDrives,
+    kLeaveAPartFile,
+    kHalveAFileAtAKill
+  } tamper = Tamper::kNone;
   int tamperAfter = 0;
 };
 
 struct SoakReport {
   int actions = 0;  // actions checked
+  int kills = 0;    // of them, killed on the way
   std::string failure;
   double programSeconds = 0;
   // The live C++ heap and the number of files on the drives, taken at 200 moments
@@ -29,7 +42,8 @@ struct SoakReport {
     double files = 0, bytes = 0;
   };
   std::vector<HeapSample> heap;
-  // How often each kind of outcome came about ("copy", "move refused", ...).
+  // How often each kind of outcome came about ("copy", "move refused", ..., "killed in
+  // copy: not made").
   std::map<std::string, int> outcomes;
 };
 

@@ -30,6 +30,14 @@ class SoakHost : public pc::NullHost {
   double Elapsed() const { return elapsed_s(); }
   // Inputs must come in time order.
   void Add(const Input& in) { inputs_.push_back(in); }
+  // A kill: what the killed start had still to get never comes, and the next start has
+  // the hang limit anew.
+  void Drop() {
+    inputs_.clear();
+    next_ = 0;
+    quiet_ = 0;
+    settledAt_ = elapsed_s();
+  }
   std::function<void(pc::WaitKind settledIn)> onSettled;
 
   void Waiting(pc::WaitKind kind, double delay_s, pc::InputSink& input, const pc::FrameSource& frame) override {

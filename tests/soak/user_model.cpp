@@ -60,6 +60,21 @@ const char* WhereName(Where w) {
 
 Point Clamped(Point p) { return {std::clamp(p.x, 14, 622), std::clamp(p.y, 25, 464)}; }
 
+void InFlight::Apply(DiskModel& disk, size_t s) const {
+  for (size_t i = 0; i < names.size(); ++i) {
+    Node& dir = *disk.Dir(names[i].dir);
+    if (const std::optional<Node>& node = states[s].nodes[i])
+      dir.children[names[i].name] = *node;
+    else
+      dir.children.erase(names[i].name);
+  }
+}
+
+void UserModel::KilledOnTheWay(const std::string& found) {
+  outcome_ = "killed in " + inFlight_->what + ": " + found;
+  StartedAgain();
+}
+
 void UserModel::StartedAgain() {
   exited_ = false;
   where_ = Where::kMain;
@@ -78,10 +93,19 @@ bool UserModel::ColourPress(Point p, int button) {
     DriveModel& c = *disk_.Drive('C');
     const std::string line = " " + std::to_string(colour_) + " \r\n";
     const auto it = c.tree.children.find("MORVINFO.DAT");
-    if (it == c.tree.children.end())
+    std::optional<Node> before;
+    if (it == c.tree.children.end()) {
       c.tree.children["MORVINFO.DAT"] = Node::File("MORVINFO.DAT", line);
-    else
+    } else {
+      before = it->second;
       it->second.content = line;
+    }
+    // A new file takes the name, or a replacement the old file's place, whole.
+    inFlight_ = InFlight{"save",
+                         {{"C:\\", "MORVINFO.DAT"}},
+                         {{"old colour", {before}}, {"new colour", {c.tree.children.at("MORVINFO.DAT")}}},
+                         {"C:\\"},
+                         before && before->content != line};
     where_ = Where::kMain;
     outcome_ = "colour saved";
     return true;
@@ -126,6 +150,7 @@ bool UserModel::IsExit(Point p) const {
 
 void UserModel::Press(Point p, int button, bool drag, Point drop, const std::array<Pane, 2>& panes) {
   outcome_ = "nothing";
+  inFlight_.reset();
   p = Clamped(p);
   drop = Clamped(drop);
   // Every loop of the program takes a press of one button alone.
@@ -260,6 +285,7 @@ void UserModel::Transfer(const std::string& from, const std::string& name, const
     outcome_ = kind + " refused (write-protected)";
     return;
   }
+  const bool sourceStays = disk_.Drive(from[0])->readOnly || source.readOnly;
   if (replace) {
     // The old file goes only when it may be deleted.
     if (destination.children.at(name).readOnly) {
@@ -271,27 +297,39 @@ void UserModel::Transfer(const std::string& from, const std::string& name, const
     return;
   }
   // A move over a file whose source could not go stops before the copy.
-  const bool sourceStays = disk_.Drive(from[0])->readOnly || source.readOnly;
   if (move && replace && sourceStays) {
     outcome_ = kind + " over a file refused (source kept)";
     return;
   }
   // A new copy is a normal file under its DOS name; a replacement takes the old file's
   // place under its host name.
-  if (replace)
+  std::optional<Node> old;
+  if (replace) {
+    old = destination.children.at(name);
     destination.children.at(name).content = source.content;
-  else
+  } else {
     destination.children[name] = Node::File(name, source.content);
+  }
+  const Node copy = destination.children.at(name);
   outcome_ = kind + (replace ? " over a file" : "");
+  // The copy takes its name whole or not at all; the old file stays whole until then.
+  const std::string before = replace ? "old kept" : "not made", done = replace ? "replaced" : "made";
+  inFlight_ =
+      InFlight{outcome_, {{to, name}}, {{before, {old}}, {done, {copy}}}, {to}, old && old->content != copy.content};
   if (!move) return;
   Node& sourceDir = *disk_.Dir(from);
+  const Node left = sourceDir.children.at(name);
   if (sourceStays) {
     // A move either completes or changes nothing: the new copy goes again.
     destination.children.erase(name);
     outcome_ += ", source kept";
+    inFlight_->what = outcome_;
     return;
   }
   sourceDir.children.erase(name);
+  // The source goes only once the copy is in place: never both gone.
+  inFlight_->names.push_back({from, name});
+  inFlight_->states = {{before, {old, left}}, {done + ", source kept", {copy, left}}, {"moved", {copy, std::nullopt}}};
 }
 
 bool UserModel::DeletePress(Point p, int button, const std::array<Pane, 2>& panes) {
@@ -312,6 +350,8 @@ bool UserModel::DeletePress(Point p, int button, const std::array<Pane, 2>& pane
     outcome_ = "delete refused";
     return true;
   }
+  inFlight_ = InFlight{
+      "delete", {{pane.path, name}}, {{"kept", {dir.children.at(name)}}, {"deleted", {std::nullopt}}}, {}, false};
   dir.children.erase(name);
   outcome_ = "delete";
   return true;
@@ -341,6 +381,7 @@ bool UserModel::RenamePress(Point p, int button, const std::array<Pane, 2>& pane
 
 void UserModel::Keys(const std::vector<uint8_t>& characters) {
   outcome_ = "nothing";
+  inFlight_.reset();
   if (where_ != Where::kForm) {
     unreadKeys_ += characters.size();
     return;
@@ -383,7 +424,11 @@ void UserModel::Rename(const std::string& dirPath, const std::string& name, cons
     outcome_ = "rename refused (name taken)";
   } else {
     Node node = dir.children.at(name);
+    // Under one name or the other, never both, never neither.
+    inFlight_ =
+        InFlight{"rename", {{dirPath, name}, {dirPath, newName}}, {{"old name", {node, std::nullopt}}}, {}, false};
     node.host = newName;
+    inFlight_->states.push_back({"new name", {std::nullopt, node}});
     dir.children.erase(name);
     dir.children[newName] = std::move(node);
     outcome_ = "rename";

@@ -9,6 +9,7 @@
 // goes: the model follows the pointer to the drop point then.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,30 @@ struct Point {
 };
 // The pointer where the mouse driver keeps it on the main screen.
 Point Clamped(Point p);
+
+// A file operation that an action makes, for a kill on its way: the names it touches
+// (a pane path and a DOS name) and each state, whole, that it may leave them in; the
+// disk model holds the one of the operation completed.
+struct InFlight {
+  struct Name {
+    std::string dir, name;
+  };
+  struct State {
+    std::string label;
+    std::vector<std::optional<Node>> nodes;  // for each name: what it holds, or no file
+  };
+  std::string what;
+  std::vector<Name> names;
+  std::vector<State> states;
+  // The directories in which it makes a file (where a kill may leave the hidden file
+  // of an unfinished create).
+  std::vector<std::string> makesIn;
+  // It puts a file in the place of one that holds other bytes.
+  bool replacesOtherBytes = false;
+
+  // The state `s` in `disk`.
+  void Apply(DiskModel& disk, size_t s) const;
+};
 
 class UserModel {
  public:
@@ -48,6 +73,11 @@ class UserModel {
   // main screen, the colour from the settings file.
   bool exited() const { return exited_; }
   void StartedAgain();
+  // The file operation of the last action, or null when it made none.
+  const InFlight* inFlight() const { return inFlight_ ? &*inFlight_ : nullptr; }
+  // The last action's operation was killed on its way and left the state named
+  // `found`, which the disk model holds now; the program starts again.
+  void KilledOnTheWay(const std::string& found);
 
  private:
   // Each returns true when its loop takes the press (it waits for the release or leaves
@@ -80,6 +110,7 @@ class UserModel {
   } form_;
   int16_t colour_ = 15, colourOnEntry_ = 15;
   bool exited_ = false;
+  std::optional<InFlight> inFlight_;
   // Keys typed outside the form since the last form opened (which empties the queue).
   size_t unreadKeys_ = 0;
 };
