@@ -83,8 +83,7 @@ Outcome Dos::Create(Regs& regs, bool only_new) {
   // attribute takes the write bits away.
   mode_t mode = creation.replaces ? old.st_mode & 07777 : st.st_mode & 07777;
   if (regs.cx & 0x01) mode &= ~mode_t{0222};
-  if (mode != (st.st_mode & 07777) && Inject(config_.faults, HostChange::kSetMode) == HostFaults::kProceed)
-    fchmod(fd, mode);
+  const bool set_mode = mode != (st.st_mode & 07777);
   handles_.Put(*handle, OpenFile{.fd = fd,
                                  .access = kAccessReadWrite,
                                  .share = kShareCompat,
@@ -98,6 +97,9 @@ Outcome Dos::Create(Regs& regs, bool only_new) {
                                  .name = {},
                                  .generation = 0,
                                  .creation = std::move(creation)});
+  // The handle holds the file first, so that nothing that stops the call from here on
+  // leaves the descriptor open and the hidden file locked.
+  if (set_mode && Inject(config_.faults, HostChange::kSetMode) == HostFaults::kProceed) fchmod(fd, mode);
   regs.ax = *handle;
   return Outcome::Ok();
 }

@@ -62,6 +62,22 @@ void CloseKeepingErrno(int fd) {
   errno = error;
 }
 
+// A descriptor that one call opened for itself, closed when the call is over, also when
+// a test's hook throws out of it; `keep` (the drive's own directory) is never closed.
+class CallFd {
+ public:
+  CallFd(int fd, int keep) : fd_(fd), keep_(keep) {}
+  ~CallFd() {
+    if (fd_ >= 0 && fd_ != keep_) CloseKeepingErrno(fd_);
+  }
+  CallFd(const CallFd&) = delete;
+  CallFd& operator=(const CallFd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_, keep_;
+};
+
 constexpr std::string_view kHiddenPrefix = ".morvante-";
 constexpr std::string_view kHiddenSuffix = ".part";
 constexpr size_t kHiddenDigits = 16;
@@ -159,10 +175,12 @@ Directory* HostDrive::Listing(const std::string& dir, int& error) {
   std::vector<HostEntry> raw;
   const auto guess = static_cast<size_t>(std::clamp<off_t>(st.st_size / 16, 16, off_t{1} << 18));
   raw.reserve(std::max(listing.entries().size() + 16, guess));
-  std::vector<std::string> left;
-  error = ReadEntries(fd, raw, left);
-  if (!left.empty()) RemoveLeftBehind(fd, left);
-  if (fd != root_fd_) ::close(fd);
+  {
+    const CallFd dir_fd(fd, root_fd_);
+    std::vector<std::string> left;
+    error = ReadEntries(fd, raw, left);
+    if (!left.empty()) RemoveLeftBehind(fd, left);
+  }
   // A directory that is there but cannot be read (no permission) shows no entries,
   // and is tried again at the next look, for the permission may come.
   const bool unreadable = error == EACCES || error == EPERM;
@@ -279,17 +297,16 @@ void HostDrive::RemoveLeftBehind(int dir_fd, const std::vector<std::string>& lef
   for (const std::string& name : left) {
     // A hidden file that some run holds open is locked; one whose run has ended is
     // not, and goes. Only a regular file is taken for one.
-    const int fd = openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) continue;
+    const CallFd file(openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), -1);
+    if (file.get() < 0) continue;
     struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    if (fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode) && flock(file.get(), LOCK_EX | LOCK_NB) == 0) {
       struct stat now {};
       // Still the file that was locked under that name.
       if (fstatat(dir_fd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev &&
           now.st_ino == st.st_ino && Inject(faults_, HostChange::kRemove) == HostFaults::kProceed)
         unlinkat(dir_fd, name.c_str(), 0);
     }
-    ::close(fd);
   }
 }
 
@@ -302,7 +319,8 @@ void HostDrive::SyncDirectory(int dir_fd) {
 }
 
 int HostDrive::CreateHidden(const std::string& dir, std::string& hidden, struct stat& st) {
-  const int dir_fd = dir.empty() ? root_fd_ : OpenBeneath(root_fd_, dir, kDirFlags);
+  const CallFd dir_guard(dir.empty() ? root_fd_ : OpenBeneath(root_fd_, dir, kDirFlags), root_fd_);
+  const int dir_fd = dir_guard.get();
   if (dir_fd < 0) return -1;
   int fd = -1;
   for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
@@ -327,7 +345,6 @@ int HostDrive::CreateHidden(const std::string& dir, std::string& hidden, struct 
       errno = EAGAIN;
     }
   }
-  if (dir_fd != root_fd_) CloseKeepingErrno(dir_fd);
   return fd;
 }
 
@@ -337,7 +354,8 @@ int HostDrive::PutInPlace(int fd, const std::string& dir, const std::string& hid
   int flushed = Inject(faults_, HostChange::kSync);
   if (flushed == HostFaults::kProceed) flushed = fdatasync(fd) == 0 ? 0 : errno;
   if (flushed > 0 && !FlushRefused(flushed)) return flushed;
-  const int dir_fd = dir.empty() ? root_fd_ : OpenBeneath(root_fd_, dir, kDirFlags);
+  const CallFd dir_guard(dir.empty() ? root_fd_ : OpenBeneath(root_fd_, dir, kDirFlags), root_fd_);
+  const int dir_fd = dir_guard.get();
   if (dir_fd < 0) return errno;
   const char* from = hidden.c_str();
   const char* to = name.c_str();
@@ -382,59 +400,47 @@ int HostDrive::PutInPlace(int fd, const std::string& dir, const std::string& hid
   };
   const int result = put();
   if (result == 0) SyncDirectory(dir_fd);
-  if (dir_fd != root_fd_) ::close(dir_fd);
   return result;
 }
 
 void HostDrive::DropHidden(const std::string& dir, const std::string& hidden) {
-  const int dir_fd = dir.empty() ? root_fd_ : OpenBeneath(root_fd_, dir, kDirFlags);
-  if (dir_fd < 0) return;
-  if (Inject(faults_, HostChange::kRemove) == HostFaults::kProceed) unlinkat(dir_fd, hidden.c_str(), 0);
-  if (dir_fd != root_fd_) ::close(dir_fd);
+  const CallFd dir_fd(dir.empty() ? root_fd_ : OpenBeneath(root_fd_, dir, kDirFlags), root_fd_);
+  if (dir_fd.get() < 0) return;
+  if (Inject(faults_, HostChange::kRemove) == HostFaults::kProceed) unlinkat(dir_fd.get(), hidden.c_str(), 0);
 }
 
 int HostDrive::Remove(const std::string& path) {
   const std::string dir = ParentPath(path);
-  const int fd = dir.empty() ? root_fd_ : OpenBeneath(root_fd_, dir, kDirFlags);
-  if (fd < 0) return errno;
+  const CallFd fd(dir.empty() ? root_fd_ : OpenBeneath(root_fd_, dir, kDirFlags), root_fd_);
+  if (fd.get() < 0) return errno;
   int result = Inject(faults_, HostChange::kRemove);
-  if (result == HostFaults::kProceed) result = unlinkat(fd, LastComponent(path).c_str(), 0) == 0 ? 0 : errno;
-  if (result == 0) SyncDirectory(fd);
-  if (fd != root_fd_) ::close(fd);
+  if (result == HostFaults::kProceed) result = unlinkat(fd.get(), LastComponent(path).c_str(), 0) == 0 ? 0 : errno;
+  if (result == 0) SyncDirectory(fd.get());
   return result;
 }
 
 int HostDrive::Rename(const std::string& from, const std::string& to) {
   const std::string from_dir = ParentPath(from), to_dir = ParentPath(to);
-  const int from_fd = from_dir.empty() ? root_fd_ : OpenBeneath(root_fd_, from_dir, kDirFlags);
-  if (from_fd < 0) return errno;
-  const int to_fd = to_dir.empty() ? root_fd_ : OpenBeneath(root_fd_, to_dir, kDirFlags);
-  if (to_fd < 0) {
-    const int error = errno;
-    if (from_fd != root_fd_) ::close(from_fd);
-    return error;
-  }
+  const CallFd from_fd(from_dir.empty() ? root_fd_ : OpenBeneath(root_fd_, from_dir, kDirFlags), root_fd_);
+  if (from_fd.get() < 0) return errno;
+  const CallFd to_fd(to_dir.empty() ? root_fd_ : OpenBeneath(root_fd_, to_dir, kDirFlags), root_fd_);
+  if (to_fd.get() < 0) return errno;
   const std::string from_name = LastComponent(from), to_name = LastComponent(to);
-  if (const int injected = Inject(faults_, HostChange::kRename); injected > 0) {
-    if (from_fd != root_fd_) ::close(from_fd);
-    if (to_fd != root_fd_) ::close(to_fd);
-    return injected;
-  }
-  int result = renameat2(from_fd, from_name.c_str(), to_fd, to_name.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+  if (const int injected = Inject(faults_, HostChange::kRename); injected > 0) return injected;
+  int result =
+      renameat2(from_fd.get(), from_name.c_str(), to_fd.get(), to_name.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
   if (result == EINVAL || result == ENOSYS) {
     // A file system without the no-replace rename: look first, then rename.
     struct stat st {};
-    if (fstatat(to_fd, to_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+    if (fstatat(to_fd.get(), to_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
       result = EEXIST;
     else
-      result = renameat(from_fd, from_name.c_str(), to_fd, to_name.c_str()) == 0 ? 0 : errno;
+      result = renameat(from_fd.get(), from_name.c_str(), to_fd.get(), to_name.c_str()) == 0 ? 0 : errno;
   }
   if (result == 0) {
-    SyncDirectory(to_fd);
-    if (from_dir != to_dir) SyncDirectory(from_fd);
+    SyncDirectory(to_fd.get());
+    if (from_dir != to_dir) SyncDirectory(from_fd.get());
   }
-  if (from_fd != root_fd_) ::close(from_fd);
-  if (to_fd != root_fd_) ::close(to_fd);
   return result;
 }
 

@@ -333,18 +333,26 @@ TEST(RunHeadless, WritesScreenshotAndTonesAndAFailureToWriteGivesStatusTwo) {
 // SIGHUP, SIGTERM and Ctrl+C in a run of the command line end it at the program's next
 // wait with the status of a close; afterwards each signal has the action it had before.
 TEST(RunHeadless, AStopSignalEndsTheRunAtTheNextWaitAndLeavesTheActionsAsTheyWere) {
-  for (const int signal_number : {SIGHUP, SIGTERM, SIGINT}) {
-    SCOPED_TRACE(strsignal(signal_number));
-    struct sigaction ignore {};
+  // A hangup ignored when the run starts (nohup) stays ignored: the run goes on to the
+  // end of its script.
+  struct Case {
+    int signal_number;
+    void (*before)(int);
+    bool ends;
+  };
+  for (const Case c : {Case{SIGHUP, SIG_DFL, true}, Case{SIGTERM, SIG_DFL, true}, Case{SIGINT, SIG_DFL, true},
+                       Case{SIGTERM, SIG_IGN, true}, Case{SIGHUP, SIG_IGN, false}}) {
+    SCOPED_TRACE(std::string(strsignal(c.signal_number)) + (c.before == SIG_IGN ? ", ignored before" : ""));
+    struct sigaction before {};
     struct sigaction original {};
     struct sigaction after {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(signal_number, &ignore, &original);
+    before.sa_handler = c.before;
+    sigemptyset(&before.sa_mask);
+    sigaction(c.signal_number, &before, &original);
     int waits_after_the_signal = 0;
     const host::ProgramEntry program = [&](platform::Platform& pf) {
       pf.end.SetCloseStatus(1);
-      std::raise(signal_number);
+      std::raise(c.signal_number);
       for (;;) {
         pf.clock.Delay(0.01);
         ++waits_after_the_signal;
@@ -355,9 +363,13 @@ TEST(RunHeadless, AStopSignalEndsTheRunAtTheNextWaitAndLeavesTheActionsAsTheyWer
     options.has_script = true;
     options.script = Parse("wait 3600\n");
     EXPECT_EQ(host::RunHeadless(options, program), 1);
-    EXPECT_EQ(waits_after_the_signal, 0);
-    sigaction(signal_number, &original, &after);
-    EXPECT_EQ(after.sa_handler, SIG_IGN);
+    if (c.ends) {
+      EXPECT_EQ(waits_after_the_signal, 0);
+    } else {
+      EXPECT_GT(waits_after_the_signal, 300000);
+    }
+    sigaction(c.signal_number, &original, &after);
+    EXPECT_EQ(after.sa_handler, c.before);
   }
 }
 
