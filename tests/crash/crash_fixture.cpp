@@ -1,8 +1,6 @@
 #include "tests/crash/crash_fixture.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "pc/dos/host_drive.h"
 
@@ -48,8 +46,7 @@ Files Read(const fs::path& dir) {
   for (const auto& entry : fs::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
     if (pc::dos::IsHiddenFileName(name)) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    files[name] = std::string(std::istreambuf_iterator<char>(in), {});
+    files[name] = testing_support::ReadFile(entry.path());
   }
   return files;
 }

@@ -20,12 +20,7 @@ using dos_test::Config;
 using dos_test::DosCalls;
 using dos_test::Hd;
 
-std::string Slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_support::ReadFile;
 
 class DosFiles : public ::testing::Test {
  protected:
@@ -55,7 +50,7 @@ TEST_F(DosFiles, CreateWriteSeekReadClose) {
   EXPECT_FALSE(dos.Close(h).carry());
   EXPECT_EQ(DosCalls::Err(dos.Close(h)), 6);
   // The host entry has the upper-case DOS name.
-  EXPECT_EQ(Slurp(dir.path() / "NEW.ICO"), "hello world");
+  EXPECT_EQ(ReadFile(dir.path() / "NEW.ICO"), "hello world");
 }
 
 TEST_F(DosFiles, CreateTruncatesAndReachesTheListedEntry) {
@@ -64,7 +59,7 @@ TEST_F(DosFiles, CreateTruncatesAndReachesTheListedEntry) {
   ASSERT_FALSE(r.carry());
   dos.Write(r.ax, "ab");
   dos.Close(r.ax);
-  EXPECT_EQ(Slurp(dir.path() / "old.ico"), "ab");
+  EXPECT_EQ(ReadFile(dir.path() / "old.ico"), "ab");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "OLD.ICO"));
 }
 
@@ -82,13 +77,13 @@ TEST_F(DosFiles, ACreatedFileTakesItsNameWholeAtTheClose) {
   ASSERT_EQ(symlink("A.ICO", (dir.path() / "L.ICO").c_str()), 0);
   for (const char* name : {"C:\\A.ICO", "C:\\L.ICO", "C:\\NEW.ICO"}) {
     SCOPED_TRACE(name);
-    const std::string before = Slurp(dir.path() / "A.ICO");
+    const std::string before = ReadFile(dir.path() / "A.ICO");
     pc::Regs r = dos.Create(name);
     ASSERT_FALSE(r.carry());
     const uint16_t h = r.ax;
     dos.Write(h, std::string("new ") + name);
     // Until the close, the name shows what it showed, and another handle reads that.
-    EXPECT_EQ(Slurp(dir.path() / "A.ICO"), before);
+    EXPECT_EQ(ReadFile(dir.path() / "A.ICO"), before);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "NEW.ICO"));
     EXPECT_EQ(dos.Names("*.ICO", 0), (std::vector<std::string>{"A.ICO", "L.ICO"}));
     EXPECT_EQ(HostNames(dir.path()).size(), 3u);  // the hidden file beside A.ICO and L.ICO
@@ -97,9 +92,9 @@ TEST_F(DosFiles, ACreatedFileTakesItsNameWholeAtTheClose) {
   // The link stays a link, and its target took the bytes; a replacement keeps the
   // permissions of the file it replaced.
   EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "L.ICO"));
-  EXPECT_EQ(Slurp(dir.path() / "A.ICO"), "new C:\\L.ICO");
+  EXPECT_EQ(ReadFile(dir.path() / "A.ICO"), "new C:\\L.ICO");
   EXPECT_EQ(std::filesystem::status(dir.path() / "A.ICO").permissions(), std::filesystem::perms(0640));
-  EXPECT_EQ(Slurp(dir.path() / "NEW.ICO"), "new C:\\NEW.ICO");
+  EXPECT_EQ(ReadFile(dir.path() / "NEW.ICO"), "new C:\\NEW.ICO");
   const auto found = dos.FindAll("L.ICO", 0);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].size, std::string("new C:\\L.ICO").size());
@@ -113,7 +108,7 @@ TEST_F(DosFiles, CreateNewRefusesATakenNameAndACloseThatDropsKeepsTheOldFile) {
   r = dos.WithName(0x5B00, "C:\\B.ICO");
   ASSERT_FALSE(r.carry());
   dos.Close(r.ax);
-  EXPECT_EQ(Slurp(dir.path() / "B.ICO"), "");
+  EXPECT_EQ(ReadFile(dir.path() / "B.ICO"), "");
   // AL = FFh: the file is dropped, the name keeps what it held.
   for (const char* name : {"C:\\A.ICO", "C:\\C.ICO"}) {
     r = dos.Create(name);
@@ -124,7 +119,7 @@ TEST_F(DosFiles, CreateNewRefusesATakenNameAndACloseThatDropsKeepsTheOldFile) {
     close.bx = r.ax;
     EXPECT_FALSE(dos.Call(close).carry());
   }
-  EXPECT_EQ(Slurp(dir.path() / "A.ICO"), "old");
+  EXPECT_EQ(ReadFile(dir.path() / "A.ICO"), "old");
   EXPECT_EQ(HostNames(dir.path()), (std::vector<std::string>{"A.ICO", "B.ICO"}));
 }
 
@@ -255,7 +250,7 @@ TEST_F(DosFiles, CreateRefusesDirectoriesReadOnlyFilesAndBadNames) {
                {"A<B", 3},   {"A=B", 3},      {"A>B", 3},     {"A B", 3},   {".ICO", 3}, {"A.B.C", 3},
                {"NO\\A", 3}, {"C:\\\\A", 3},  {"SUB\\", 3}};
   for (const Case& c : cases) EXPECT_EQ(DosCalls::Err(dos.Create(c.name)), c.error) << c.name;
-  EXPECT_EQ(Slurp(ro), "keep");
+  EXPECT_EQ(ReadFile(ro), "keep");
   // Nothing but what was there.
   size_t n = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) n += e.path().filename() != "" ? 1 : 0;

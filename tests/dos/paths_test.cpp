@@ -15,12 +15,7 @@ using dos_test::Hd;
 using dos_test::WithoutOverridingPermissions;
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_support::ReadFile;
 
 std::vector<std::string> HostNames(const fs::path& dir) {
   std::vector<std::string> names;
@@ -75,13 +70,13 @@ TEST(DosRename, NeverOntoAnExistingNameAndNeverARefusedName) {
   };
   for (const Case& c : cases) EXPECT_EQ(DosCalls::Err(dos.Rename(c.from, c.to)), c.error) << c.from << " -> " << c.to;
   EXPECT_EQ(HostNames(dir.path()), (std::vector<std::string>{"OLD.ICO", "SUB", "TAKEN.ICO", "twin.ico"}));
-  EXPECT_EQ(Slurp(dir.path() / "TAKEN.ICO"), "taken");
-  EXPECT_EQ(Slurp(dir.path() / "twin.ico"), "twin");
+  EXPECT_EQ(ReadFile(dir.path() / "TAKEN.ICO"), "taken");
+  EXPECT_EQ(ReadFile(dir.path() / "twin.ico"), "twin");
 
   // '@' is a DOS character; the file may also move to another directory.
   EXPECT_FALSE(dos.Rename("old.ico", "N@W.ICO").carry());
   EXPECT_FALSE(dos.Rename("N@W.ICO", "SUB\\MOVED.ICO").carry());
-  EXPECT_EQ(Slurp(dir.path() / "SUB" / "MOVED.ICO"), "old");
+  EXPECT_EQ(ReadFile(dir.path() / "SUB" / "MOVED.ICO"), "old");
   EXPECT_EQ(dos.Names("*.ICO", 0), (std::vector<std::string>{"TAKEN.ICO", "TWIN.ICO"}));
 }
 
@@ -100,7 +95,7 @@ TEST(DosConfinement, APathTooLongIsRefusedNotCut) {
   EXPECT_EQ(DosCalls::Err(dos.Create(path)), 3);
   EXPECT_EQ(DosCalls::Err(dos.Rename(path, "OTHER.ICO")), 3);
   EXPECT_EQ(dos.Canonical(path), "");
-  EXPECT_EQ(Slurp(dir.path() / "VICTI"), "victim");
+  EXPECT_EQ(ReadFile(dir.path() / "VICTI"), "victim");
   EXPECT_EQ(HostNames(dir.path()), std::vector<std::string>{"VICTI"});
 }
 
@@ -119,7 +114,7 @@ TEST(DosConfinement, DotDotAtARootStaysAtTheRoot) {
   const pc::Regs created = dos.Create("..\\..\\SECRET.ICO");
   EXPECT_EQ(DosCalls::Err(created), 0);
   dos.Close(created.ax);
-  EXPECT_EQ(Slurp(outer.path() / "SECRET.ICO"), "secret");
+  EXPECT_EQ(ReadFile(outer.path() / "SECRET.ICO"), "secret");
   EXPECT_TRUE(fs::exists(root / "SECRET.ICO"));
   EXPECT_EQ(dos.Canonical("C:\\SUB\\..\\..\\IN.ICO"), "C:\\IN.ICO");
 }
@@ -147,8 +142,8 @@ TEST(DosConfinement, LinksAreFollowedOnlyInsideTheDrive) {
   EXPECT_EQ(DosCalls::Err(dos.Create("LEAKDIR\\X.ICO")), 3);
   EXPECT_EQ(DosCalls::Err(dos.Delete("LEAK.ICO")), 2);
   EXPECT_EQ(DosCalls::Err(dos.Rename("LEAK.ICO", "MINE.ICO")), 2);
-  EXPECT_EQ(Slurp(outer.path() / "OUT.ICO"), "outside");
-  EXPECT_EQ(Slurp(outer.path() / "outdir" / "X.ICO"), "outside");
+  EXPECT_EQ(ReadFile(outer.path() / "OUT.ICO"), "outside");
+  EXPECT_EQ(ReadFile(outer.path() / "outdir" / "X.ICO"), "outside");
 
   std::string got;
   const pc::Regs r = dos.Open("GOOD.ICO", 0x40);

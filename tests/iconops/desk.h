@@ -97,7 +97,7 @@ pc::MachineConfig Config(const std::vector<DriveSpec>& drives);
 // A 766-byte icon whose every pixel has the colour index c (screen colour of the
 // icon's palette: 1 -> 4, 2 -> 2, 4 -> 1, 9 -> 12, 12 -> 9, ...).
 std::string SolidIcon(int c);
-std::string ReadAll(const std::filesystem::path& file);
+using testing_support::ReadFile;
 std::vector<std::string> FilesIn(const std::filesystem::path& dir);
 
 // Shadowed text: every face pixel in faceColour, every shadow pixel (shadowDy lower)

@@ -17,7 +17,7 @@ using iconops_test::Desk;
 using iconops_test::FilesIn;
 using iconops_test::kLeft;
 using iconops_test::kRight;
-using iconops_test::ReadAll;
+using iconops_test::ReadFile;
 using iconops_test::SolidIcon;
 using testing_support::TempDir;
 using V = std::vector<std::string>;
@@ -75,7 +75,7 @@ TEST(Drag, LeftButtonCopiesWithDateAndTimeAsANormalFileAndRedrawsOnlyTheDestinat
 
   EXPECT_EQ(desk.Snap(0).pointerRow1, kFolderRow1);  // the folder while the button is held
   EXPECT_EQ(FilesIn(d.path()), V{"A.ICO"});
-  EXPECT_EQ(ReadAll(d.path() / "A.ICO"), SolidIcon(2));
+  EXPECT_EQ(ReadFile(d.path() / "A.ICO"), SolidIcon(2));
   EXPECT_EQ(MTime(d.path() / "A.ICO"), MTime(source));
   EXPECT_NE(fs::status(d.path() / "A.ICO").permissions() & fs::perms::owner_write, fs::perms::none);
   EXPECT_EQ(FilesIn(c.path()), V{"A.ICO"});
@@ -97,7 +97,7 @@ TEST(Drag, RightButtonMovesAndRedrawsTheSourcePaneFirst) {
 
   EXPECT_TRUE(FilesIn(d.path()).empty());
   EXPECT_EQ(FilesIn(c.path()), V{"B.ICO"});
-  EXPECT_EQ(ReadAll(c.path() / "B.ICO"), SolidIcon(12));
+  EXPECT_EQ(ReadFile(c.path() / "B.ICO"), SolidIcon(12));
   EXPECT_EQ(desk.Pixel(33, 115), 9);
   EXPECT_EQ(desk.Pixel(348, 115), 15);
   // The first picture with a pane drawn anew has the source's, not yet the destination's.
@@ -259,7 +259,7 @@ TEST(Drag, TheOverwritePromptShowsBothIconsAndYReplacesNAndElsewhereLeaveAll) {
     const fs::path& to = (k.side == 1 ? d : c).path();
     const std::string moved = SolidIcon(k.side == 1 ? 2 : 12);
     const std::string kept = SolidIcon(k.side == 1 ? 12 : 2);
-    EXPECT_EQ(ReadAll(to / "B.ICO"), k.replaced ? moved : kept) << trace;
+    EXPECT_EQ(ReadFile(to / "B.ICO"), k.replaced ? moved : kept) << trace;
     EXPECT_EQ(FilesIn(to), V{"B.ICO"}) << trace;
     EXPECT_EQ(FilesIn(from).size(), k.replaced && k.button == kRight ? 0u : 1u) << trace;
     if (!k.replaced) {
@@ -277,7 +277,7 @@ TEST(Drag, ASameNameStillCarryingTrailingBlanksIsFoundAllTheSame) {
   desk.PressAt(2.5, 318, 302, kLeft);  // N
   ASSERT_TRUE(Drag(desk, 1, kLeft));
   EXPECT_EQ(desk.host.tones(), iconops_test::PromptNote());
-  EXPECT_EQ(ReadAll(d.path() / "B.ICO"), SolidIcon(12));
+  EXPECT_EQ(ReadFile(d.path() / "B.ICO"), SolidIcon(12));
 }
 
 // Two views of one directory: the prompt's Y would have deleted the only copy.
@@ -293,7 +293,7 @@ TEST(Drag, BetweenTwoViewsOfOneDirectoryNothingHappens) {
     ASSERT_TRUE(Drag(desk, 1, kRight));
     EXPECT_EQ(desk.machine.mouse->Pointer().pointer_mask[1], kStandardRow1) << right;
     EXPECT_TRUE(desk.host.tones().empty()) << right;
-    EXPECT_EQ(ReadAll(c.path() / "ICONS" / "B.ICO"), SolidIcon(2)) << right;
+    EXPECT_EQ(ReadFile(c.path() / "ICONS" / "B.ICO"), SolidIcon(2)) << right;
     EXPECT_EQ(FilesIn(c.path() / "ICONS"), V{"B.ICO"});
   }
 }

@@ -19,7 +19,7 @@ using iconops_test::Desk;
 using iconops_test::FilesIn;
 using iconops_test::kLeft;
 using iconops_test::kRight;
-using iconops_test::ReadAll;
+using iconops_test::ReadFile;
 using iconops_test::SolidIcon;
 using testing_support::TempDir;
 using V = std::vector<std::string>;
@@ -62,11 +62,11 @@ TEST(FailedDrag, AFullDiskLeavesNoPartOfTheCopyAndLosesNoFile) {
     const std::string trace = std::string(k.button == kLeft ? "copy" : "move") + (k.existing ? " over a file" : "");
     ASSERT_TRUE(DragFromLeft(desk, k.button)) << trace;
 
-    EXPECT_EQ(ReadAll(c.path() / "B.ICO"), big) << trace;
+    EXPECT_EQ(ReadFile(c.path() / "B.ICO"), big) << trace;
     EXPECT_EQ(FilesIn(c.path()), V{"B.ICO"}) << trace;
     if (k.existing) {
       EXPECT_EQ(FilesIn(d.path()), V{"B.ICO"}) << trace;
-      EXPECT_EQ(ReadAll(d.path() / "B.ICO"), SolidIcon(12)) << trace;
+      EXPECT_EQ(ReadFile(d.path() / "B.ICO"), SolidIcon(12)) << trace;
     } else {
       EXPECT_TRUE(FilesIn(d.path()).empty()) << trace;
     }
@@ -130,7 +130,7 @@ TEST(FailedDrag, AFileOfTheNameThatAppearedSinceTheListingIsNotOverwritten) {
   desk.pane(2).noIcons = 1;
   desk.pane(2).iconNames = {std::string(12, '\0')};
   ASSERT_TRUE(DragFromLeft(desk, kRight));
-  EXPECT_EQ(ReadAll(d.path() / "A.ICO"), "precious");
+  EXPECT_EQ(ReadFile(d.path() / "A.ICO"), "precious");
   EXPECT_EQ(FilesIn(c.path()), V{"A.ICO"});
   EXPECT_EQ(FilesIn(d.path()), V{"A.ICO"});
   EXPECT_EQ(desk.host.tones(), iconops_test::Cue4());
@@ -154,8 +154,8 @@ TEST(FailedDrag, AFileThatTookThePlaceOfTheOneThePromptShowedStays) {
     };
     ASSERT_TRUE(DragFromLeft(desk, button));
     ASSERT_TRUE(swapped);
-    EXPECT_EQ(ReadAll(d.path() / "A.ICO"), SolidIcon(12));
-    EXPECT_EQ(ReadAll(c.path() / "A.ICO"), SolidIcon(2));
+    EXPECT_EQ(ReadFile(d.path() / "A.ICO"), SolidIcon(12));
+    EXPECT_EQ(ReadFile(c.path() / "A.ICO"), SolidIcon(2));
     EXPECT_EQ(FilesIn(d.path()), V{"A.ICO"});
     const auto tones = desk.host.tones();
     const auto cue = iconops_test::Cue4();
@@ -179,10 +179,10 @@ TEST(FailedDrag, AMoveWhoseSourceCannotBeDeletedChangesNothingAndGivesTheCue) {
       Desk desk({{'C', c.path(), protectedDrive}, {'D', d.path()}}, "C:\\", "D:\\");
       ASSERT_TRUE(DragFromLeft(desk, kRight)) << trace;
       EXPECT_EQ(FilesIn(c.path()), V{"A.ICO"}) << trace;
-      EXPECT_EQ(ReadAll(c.path() / "A.ICO"), SolidIcon(2)) << trace;
+      EXPECT_EQ(ReadFile(c.path() / "A.ICO"), SolidIcon(2)) << trace;
       EXPECT_EQ(FilesIn(d.path()), over ? V{"A.ICO"} : V{}) << trace;
       if (over) {
-        EXPECT_EQ(ReadAll(d.path() / "A.ICO"), SolidIcon(9)) << trace;
+        EXPECT_EQ(ReadFile(d.path() / "A.ICO"), SolidIcon(9)) << trace;
       }
       const auto tones = desk.host.tones();
       const auto cue = iconops_test::Cue4();

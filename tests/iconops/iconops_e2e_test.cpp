@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using iconops_test::FilesIn;
-using iconops_test::ReadAll;
+using iconops_test::ReadFile;
 using iconops_test::SolidIcon;
 using testing_support::TempDir;
 using V = std::vector<std::string>;
@@ -65,13 +65,13 @@ TEST(IconOpsEndToEnd, CopyMoveOverAFileDeleteAndRenameByAScript) {
   const std::string command = "cd '" + work.path().string() + "' && timeout 120 '" + MORVANTE_BINARY +
                               "' --headless --drive C='" + c.path().string() + "' --drive D='" + d.path().string() +
                               "' --script ops.txt >out.txt 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << ReadAll(work.path() / "out.txt");
+  ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << ReadFile(work.path() / "out.txt");
 
   EXPECT_EQ(FilesIn(c.path()), V{"ABC.ICO"});
-  EXPECT_EQ(ReadAll(c.path() / "ABC.ICO"), SolidIcon(2));
+  EXPECT_EQ(ReadFile(c.path() / "ABC.ICO"), SolidIcon(2));
   EXPECT_EQ(FilesIn(d.path()), (V{"A.ICO", "B.ICO"}));
-  EXPECT_EQ(ReadAll(d.path() / "A.ICO"), SolidIcon(2));
-  EXPECT_EQ(ReadAll(d.path() / "B.ICO"), SolidIcon(4));
+  EXPECT_EQ(ReadFile(d.path() / "A.ICO"), SolidIcon(2));
+  EXPECT_EQ(ReadFile(d.path() / "B.ICO"), SolidIcon(4));
 
   const auto s0 = Load(work.path() / "s0.png");
   EXPECT_EQ(s0.Colour(348, 115), 9);
@@ -124,7 +124,7 @@ TEST(IconOpsEndToEnd, KeysTypedAheadDoNotBecomeTheNewName) {
   std::ofstream(work.path() / "keys.txt") << script;
   const std::string command = "cd '" + work.path().string() + "' && timeout 300 '" + MORVANTE_BINARY +
                               "' --headless --drive C='" + c.path().string() + "' --script keys.txt >out.txt 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << ReadAll(work.path() / "out.txt");
+  ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << ReadFile(work.path() / "out.txt");
   EXPECT_EQ(FilesIn(c.path()), V{"AB.ICO"});
 }
 

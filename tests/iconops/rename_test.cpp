@@ -14,7 +14,7 @@ using iconops_test::Desk;
 using iconops_test::FilesIn;
 using iconops_test::kLeft;
 using iconops_test::kRight;
-using iconops_test::ReadAll;
+using iconops_test::ReadFile;
 using iconops_test::SolidIcon;
 using testing_support::TempDir;
 using V = std::vector<std::string>;
@@ -78,7 +78,7 @@ TEST(RenameMode, TypingABCShowsItInTheFieldAndEnterRenamesToABCIco) {
   desk.SnapAt(2.25);                                        // a, b, c typed
   ASSERT_TRUE(RenameFirstIcon(desk, {{'a', 0x1E}, {'b', 0x30}, {'c', 0x2E}, {kEnter, 0x1C}}));
   EXPECT_EQ(FilesIn(c.path()), (V{"ABC.ICO", "ZED.ICO"}));
-  EXPECT_EQ(ReadAll(c.path() / "ABC.ICO"), SolidIcon(2));
+  EXPECT_EQ(ReadFile(c.path() / "ABC.ICO"), SolidIcon(2));
   EXPECT_EQ(desk.DialogArea(), before);
   // Both panes show the one directory: each lists the new name first.
   EXPECT_EQ(desk.pane(1).iconNames[0], "ABC.ICO");
@@ -161,8 +161,8 @@ TEST(RenameMode, ANameDOSRefusesLeavesBothFilesAsTheyWere) {
     Desk desk({{'C', c.path()}}, "C:\\", "C:\\");
     ASSERT_TRUE(RenameFirstIcon(desk, Keys(typed))) << typed;
     EXPECT_EQ(FilesIn(c.path()), (V{"OLD.ICO", "ZED.ICO"})) << typed;
-    EXPECT_EQ(ReadAll(c.path() / "OLD.ICO"), SolidIcon(2)) << typed;
-    EXPECT_EQ(ReadAll(c.path() / "ZED.ICO"), SolidIcon(9)) << typed;
+    EXPECT_EQ(ReadFile(c.path() / "OLD.ICO"), SolidIcon(2)) << typed;
+    EXPECT_EQ(ReadFile(c.path() / "ZED.ICO"), SolidIcon(9)) << typed;
     EXPECT_EQ(desk.Pixel(33, 115), 2) << typed;
   }
 }

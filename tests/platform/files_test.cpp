@@ -25,10 +25,7 @@ pc::MachineConfig OnDrive(const TempDir& dir) {
   return config;
 }
 
-std::string HostBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing_support::ReadFile;
 
 TEST(Files, OutputGoesToDosInBlocksAndInputComesBackToTheEnd) {
   TempDir dir;
@@ -48,7 +45,7 @@ TEST(Files, OutputGoesToDosInBlocksAndInputComesBackToTheEnd) {
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(std::filesystem::file_size(made[0]), 1024u);
   ASSERT_EQ(files.Close(out), FileError::kNone);
-  EXPECT_EQ(HostBytes(dir.path() / "BIG.DAT"), content);
+  EXPECT_EQ(ReadFile(dir.path() / "BIG.DAT"), content);
 
   int in = 0;
   ASSERT_EQ(files.OpenInput("BIG.DAT", in), FileError::kNone);
@@ -82,7 +79,7 @@ TEST(Files, RefusesWhatTheFileTableOrDosRefuses) {
   EXPECT_EQ(m, n + 1);
   ASSERT_EQ(files.Write(m, "lost"), FileError::kNone);
   files.CloseAll();
-  EXPECT_EQ(HostBytes(dir.path() / "B.DAT"), "");
+  EXPECT_EQ(ReadFile(dir.path() / "B.DAT"), "");
   EXPECT_EQ(files.Write(m, "x"), FileError::kPathFileAccess);
   // Both handles went back to DOS: the files can be deleted.
   std::filesystem::remove(dir.path() / "A.DAT");

@@ -144,11 +144,6 @@ bool IsPartFileName(const std::string& name) {
   return true;
 }
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 DriveModel* DiskModel::Drive(char letter) {
   for (auto& d : drives)
     if (d.letter == letter) return &d;

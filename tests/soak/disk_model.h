@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace soak {
 
 struct Node {
@@ -82,6 +84,6 @@ class DiskModel {
 bool IsPartFileName(const std::string& name);
 
 // Reads a whole file; "" when it cannot be read.
-std::string ReadFile(const std::filesystem::path& file);
+using testing_support::ReadFile;
 
 }  // namespace soak

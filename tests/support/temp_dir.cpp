@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
@@ -30,6 +31,13 @@ std::filesystem::path TempDir::Write(const std::string& relative, const std::str
   std::ofstream out(full, std::ios::binary);
   out << content;
   return full;
+}
+
+std::string TempDir::Read(const std::string& relative) const { return ReadFile(path_ / relative); }
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::filesystem::path TempDir::MakeDir(const std::string& relative) const {

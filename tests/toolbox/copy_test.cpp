@@ -61,7 +61,7 @@ TEST_P(CopySizes, CopiesBytesDateAndTimeInBlocksOf16384) {
   int16_t err = -5;
   d.tb.CopyFile("C:\\A.ICO", "C:\\B.ICO", err);
   EXPECT_EQ(err, 0);
-  EXPECT_EQ(ReadHost(d.dir.path() / "B.ICO"), data);
+  EXPECT_EQ(ReadFile(d.dir.path() / "B.ICO"), data);
   EXPECT_EQ(HostTime(d.dir.path() / "B.ICO"), KnownTime());
   // A block shorter than 16384 bytes is the last one: no read follows it.
   EXPECT_EQ(d.rig.calls[0x3F], GetParam().reads);
@@ -84,7 +84,7 @@ TEST(CopyFile, OverwritesAnExistingDestinationAndGivesTheCopyTheNormalAttribute)
   int16_t err = -5;
   d.tb.CopyFile("c:\\a.ico", "C:\\B.ICO", err);
   EXPECT_EQ(err, 0);
-  EXPECT_EQ(ReadHost(d.dir.path() / "B.ICO"), "short");
+  EXPECT_EQ(ReadFile(d.dir.path() / "B.ICO"), "short");
   for (const auto& r : d.rig.List("C:\\B.ICO", 0)) EXPECT_EQ(r.attribute & 0x01, 0);
 }
 
@@ -109,8 +109,8 @@ TEST_P(CopyFailures, GiveDosErrorAndHoldNoFileOpen) {
   d.tb.CopyFile(GetParam().source, GetParam().destination, err);
   EXPECT_EQ(err, GetParam().err);
   EXPECT_EQ(HostNames(d.dir.path()), before);
-  EXPECT_EQ(ReadHost(d.dir.path() / "A.ICO"), "icon");
-  EXPECT_EQ(ReadHost(ro), "kept");
+  EXPECT_EQ(ReadFile(d.dir.path() / "A.ICO"), "icon");
+  EXPECT_EQ(ReadFile(ro), "kept");
   EXPECT_TRUE(NotHeld(d.tb, "C:\\A.ICO"));
 }
 
@@ -150,7 +150,7 @@ TEST(CopyFile, OntoItselfFailsWithSharingViolationAndKeepsTheFile) {
     int16_t err = 0;
     rig.toolbox.CopyFile("C:\\A.ICO", destination, err);
     EXPECT_EQ(err, 32);
-    EXPECT_EQ(ReadHost(file), data);
+    EXPECT_EQ(ReadFile(file), data);
     EXPECT_TRUE(NotHeld(rig.toolbox, "C:\\A.ICO"));
   }
 }
@@ -163,7 +163,7 @@ TEST(CopyFile, WriteProtectedDestinationGives19AndLeavesNothing) {
   rig.toolbox.CopyFile("C:\\A.ICO", "D:\\A.ICO", err);
   EXPECT_EQ(err, 19);
   EXPECT_TRUE(HostNames(dst.path()).empty());
-  EXPECT_EQ(ReadHost(src.path() / "A.ICO"), "icon");
+  EXPECT_EQ(ReadFile(src.path() / "A.ICO"), "icon");
   EXPECT_TRUE(NotHeld(rig.toolbox, "C:\\A.ICO"));
 }
 

@@ -88,7 +88,7 @@ TEST(CriticalErrors, ComeBackAs19PlusTheCode) {
   EXPECT_EQ(t.tb.FileExists("D:\\P.ICO"), -1);
   t.tb.CopyFile("D:\\P.ICO", "C:\\P.ICO", err);
   EXPECT_EQ(err, 0);
-  EXPECT_EQ(ReadHost(t.c.path() / "P.ICO"), "protected");
+  EXPECT_EQ(ReadFile(t.c.path() / "P.ICO"), "protected");
 }
 
 // Whatever path a routine takes, the 24h vector the program had before the call is

@@ -126,8 +126,8 @@ TEST(Names, ANameThatDoesNotFitNeverReachesTheFileItsCutWouldName) {
   EXPECT_EQ(err, 3);
   d.tb.RenameFile(name, "C:\\B.ICO", err);
   EXPECT_EQ(err, 3);
-  EXPECT_EQ(ReadHost(d.dir.path() / dir / "ICONNAME.I"), std::string(10, 'x'));
-  EXPECT_EQ(ReadHost(d.dir.path() / dir / "ICONNAME.ICO"), std::string(766, 'i'));
+  EXPECT_EQ(ReadFile(d.dir.path() / dir / "ICONNAME.I"), std::string(10, 'x'));
+  EXPECT_EQ(ReadFile(d.dir.path() / dir / "ICONNAME.ICO"), std::string(766, 'i'));
   EXPECT_EQ(HostNames(d.dir.path()), (std::vector<std::string>{"A.ICO", "DIRNAME1"}));
 }
 
@@ -262,13 +262,13 @@ TEST(RenameFile, RenamesAndRefusesAnExistingName) {
     EXPECT_EQ(err, 5);
   }
   EXPECT_EQ(HostNames(d.dir.path()), (std::vector<std::string>{"A.ICO", "C.ICO", "b.ico"}));
-  EXPECT_EQ(ReadHost(d.dir.path() / "A.ICO"), "a");
-  EXPECT_EQ(ReadHost(d.dir.path() / "b.ico"), "b");
-  EXPECT_EQ(ReadHost(d.dir.path() / "C.ICO"), "c");
+  EXPECT_EQ(ReadFile(d.dir.path() / "A.ICO"), "a");
+  EXPECT_EQ(ReadFile(d.dir.path() / "b.ico"), "b");
+  EXPECT_EQ(ReadFile(d.dir.path() / "C.ICO"), "c");
 
   d.tb.RenameFile("C:\\A.ICO", "C:\\NEW.ICO", err);
   EXPECT_EQ(err, 0);
-  EXPECT_EQ(ReadHost(d.dir.path() / "NEW.ICO"), "a");
+  EXPECT_EQ(ReadFile(d.dir.path() / "NEW.ICO"), "a");
   d.tb.RenameFile("C:\\GONE.ICO", "C:\\X.ICO", err);
   EXPECT_EQ(err, 2);
 }
@@ -340,8 +340,8 @@ TEST(Confinement, PathsAndLinksStayInsideTheDrive) {
   int16_t count = 9;
   tb.CountEntries("C:\\LINK\\*.*", 0, count, err);
   EXPECT_EQ(count, 0);
-  EXPECT_EQ(ReadHost(outer.path() / "OUT.ICO"), "outside");
-  EXPECT_EQ(ReadHost(outer.path() / "secret/S.ICO"), "secret");
+  EXPECT_EQ(ReadFile(outer.path() / "OUT.ICO"), "outside");
+  EXPECT_EQ(ReadFile(outer.path() / "secret/S.ICO"), "secret");
   EXPECT_FALSE(fs::exists(drive / "COPY.ICO"));
   EXPECT_FALSE(fs::exists(drive / "IN.ICO"));
 
@@ -409,8 +409,8 @@ TEST(Confinement, HostileNamesNeverReachOutside) {
   }
   EXPECT_EQ(HostNames(outer.path()), (std::vector<std::string>{"OUT.ICO", "drive", "sibling"}));
   EXPECT_EQ(HostNames(outer.path() / "sibling"), std::vector<std::string>{"OUT.ICO"});
-  EXPECT_EQ(ReadHost(outer.path() / "OUT.ICO"), "outside");
-  EXPECT_EQ(ReadHost(outer.path() / "sibling/OUT.ICO"), "sibling");
+  EXPECT_EQ(ReadFile(outer.path() / "OUT.ICO"), "outside");
+  EXPECT_EQ(ReadFile(outer.path() / "sibling/OUT.ICO"), "sibling");
 }
 
 }  // namespace

@@ -20,12 +20,7 @@ namespace toolbox_test {
 
 namespace fs = std::filesystem;
 
-inline std::string ReadHost(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_support::ReadFile;
 
 inline std::string Pattern(size_t n) {
   std::string s(n, '\0');
