@@ -119,6 +119,36 @@ TEST(DosConfinement, DotDotAtARootStaysAtTheRoot) {
   EXPECT_EQ(dos.Canonical("C:\\SUB\\..\\..\\IN.ICO"), "C:\\IN.ICO");
 }
 
+// Links whose relative targets climb with "..": from the drive's root any climb leads
+// out, even one that comes back in by the drive directory's own name; from a
+// subdirectory a climb to the root stays inside.
+TEST(DosConfinement, ALinkThatClimbsFromTheRootIsNotFollowed) {
+  testing_support::TempDir outer;
+  outer.Write("SECRET.ICO", "secret");
+  const auto root = outer.MakeDir("drive");
+  outer.Write("drive/IN.ICO", "in");
+  outer.MakeDir("drive/SUB");
+  fs::create_symlink("../SECRET.ICO", root / "UP.ICO");
+  fs::create_symlink("../drive/IN.ICO", root / "BACK.ICO");
+  fs::create_symlink("SUB/../../SECRET.ICO", root / "DEEP.ICO");
+  fs::create_symlink("../IN.ICO", root / "SUB" / "ROOT.ICO");
+  DosCalls dos(Config({Hd('C', root)}));
+
+  EXPECT_EQ(dos.Names("*.ICO", 0), std::vector<std::string>{"IN.ICO"});
+  for (const char* name : {"UP.ICO", "BACK.ICO", "DEEP.ICO"}) {
+    EXPECT_EQ(DosCalls::Err(dos.Open(name, 0x40)), 2) << name;
+    EXPECT_EQ(DosCalls::Err(dos.Create(name)), 5) << name;
+  }
+  EXPECT_EQ(ReadFile(outer.path() / "SECRET.ICO"), "secret");
+  EXPECT_EQ(dos.Names("SUB\\*.ICO", 0), std::vector<std::string>{"ROOT.ICO"});
+  std::string got;
+  const pc::Regs r = dos.Open("SUB\\ROOT.ICO", 0x40);
+  ASSERT_FALSE(r.carry());
+  dos.Read(r.ax, 10, &got);
+  EXPECT_EQ(got, "in");
+  dos.Close(r.ax);
+}
+
 TEST(DosConfinement, LinksAreFollowedOnlyInsideTheDrive) {
   testing_support::TempDir outer;
   outer.Write("OUT.ICO", "outside");

@@ -153,6 +153,20 @@ TEST(RenameMode, EightCharactersHideTheCursorAndBackspaceBringsItBack) {
   EXPECT_TRUE(iconops_test::ShowsText(less, "ABCDEFG_", 282, 85, 15, 0));
 }
 
+TEST(RenameMode, ANinthCharacterLeavesTheWholeFieldAsItWas) {
+  TempDir c;
+  c.Write("OLD.ICO", SolidIcon(2));
+  Desk desk({{'C', c.path()}}, "C:\\", "C:\\");
+  desk.SnapAt(2.75);  // eight typed
+  desk.SnapAt(2.85);  // and a ninth
+  ASSERT_TRUE(RenameFirstIcon(desk, Keys("abcdefghi\x1b")));
+  const auto snaps = desk.Snaps();
+  ASSERT_EQ(snaps.size(), 2u);
+  // The entry field (282,84)-(352,93) and the form around it, pixel for pixel.
+  for (int y = 80; y <= 95; ++y)
+    for (int x = 244; x <= 394; ++x) ASSERT_EQ(snaps[1]->At(x, y), snaps[0]->At(x, y)) << x << "," << y;
+}
+
 TEST(RenameMode, ANameDOSRefusesLeavesBothFilesAsTheyWere) {
   for (const char* typed : {"zed\r", "a?c\r", "a:c\r", "old\r"}) {
     TempDir c;

@@ -118,6 +118,28 @@ INSTANTIATE_TEST_SUITE_P(ColourChooser, Stepping,
                                            Steps{"save_without_a_step_rewrites_the_colour", 3, {}, 3}),
                          [](const ::testing::TestParamInfo<Steps>& info) { return std::string(info.param.what); });
 
+// Every step from every colour: UP adds one and 15 goes to 0, DN takes one away and 0
+// goes to 15.
+TEST(ColourChooser, TheWholeStepTable) {
+  for (int16_t colour = 0; colour <= 15; ++colour) {
+    for (const bool up : {true, false}) {
+      const int16_t expected = static_cast<int16_t>(up ? (colour == 15 ? 0 : colour + 1) : (colour == 0 ? 15 : colour - 1));
+      SCOPED_TRACE(std::to_string(colour) + (up ? " up" : " down"));
+      DialogPc p(false, colour);
+      p.ClickAt(0.5, up ? kUpX : kDnX, kStepY);
+      Pixels stepped;
+      p.SnapAt(2.0, &stepped);
+      p.ClickAt(2.2, kButtonX, kSaveY);
+      Choose(p);
+      ASSERT_FALSE(stepped.empty());
+      EXPECT_EQ(p.program.backgroundColour, expected);
+      EXPECT_TRUE(ShowsText(stepped, std::to_string(expected), 307, 78, 0, 8));
+      EXPECT_EQ(At(stepped, 200, 300), expected);
+      EXPECT_EQ(At(stepped, 500, 300), expected);
+    }
+  }
+}
+
 TEST(ColourChooser, AHeldButtonStepsOnceAndTheRightButtonNotAtAll) {
   DialogPc p;
   // UP held for two seconds, then a right click on DN.
