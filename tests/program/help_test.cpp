@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "settings/settings.h"
 #include "tests/program/dialog_fixture.h"
@@ -18,9 +19,45 @@ using dialog_tests::DialogPc;
 using dialog_tests::Pixels;
 using dialog_tests::Rect;
 using dialog_tests::ShowsText;
-using morvante::HelpTopics;
-
 constexpr int kCloseX = 320, kCloseY = 106;
+
+// The topics as the help is to show them, written here rather than taken from the
+// program's table, so that a wrong value there shows.
+struct TopicText {
+  const char* button;
+  int buttonY;
+  int textX;
+  int firstRow;
+  std::vector<const char*> lines;
+};
+
+const TopicText kTopics[] = {
+    {"BKGRD COLOR", 16, 255, 30, {"TO CHANGE SCREEN", "BACKGROUND CLICK", "THE BKGRD COLOR", "BOX.", "FOLLOW PROMPTS."}},
+    {"DELETE ICON",
+     33,
+     244,
+     26,
+     {"TO DELETE AN ICON", "CHOOSE DELETE BOX", "PRESS LEFT MOUSE", "BUTTON OVER AN ICON", "THE ICON IS DELETED",
+      "FOLLOW THE PROMPTS."}},
+    {"RENAME ICON",
+     50,
+     244,
+     19,
+     {"TO RENAME AN ICON", "CHOOSE RENAME BOX", "PRESS LEFT MOUSE", "BUTTON OVER AN ICON", "THE ICON IS READY",
+      "TO BE RENAMED.", "FOLLOW THE PROMPTS."}},
+    {" MOVE ICON",
+     67,
+     244,
+     15,
+     {"TO MOVE AN ICON", "PRESS LEFT MOUSE", "BUTTON OVER AN ICON", "KEEP BUTTON DOWN", "AND DRAG ICON TO",
+      "OTHER MENU SCREEN.", "THEN RELEASE BUTTON", "ICON IS THEN MOVED"}},
+    {" COPY ICON",
+     84,
+     244,
+     15,
+     {"TO COPY AN ICON", "PRESS LEFT MOUSE", "BUTTON OVER AN ICON", "KEEP BUTTON DOWN", "AND DRAG ICON TO",
+      "OTHER MENU SCREEN.", "THEN RELEASE BUTTON", "ICON IS THEN COPIED"}},
+};
 
 // Runs the help and checks that both rectangles it covers are as they were.
 void Help(DialogPc& p) {
@@ -43,7 +80,7 @@ TEST(Help, TheMenuHasItsFrameFiveButtonsAndHelpDownBothSides) {
   ASSERT_FALSE(menu.empty());
   const int frame[] = {0, 7, 8, 3, 14, 0, 7};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(At(menu, 237 + i, 30), frame[i]) << i;
-  for (const auto& t : HelpTopics()) {
+  for (const TopicText& t : kTopics) {
     EXPECT_EQ(At(menu, 268, t.buttonY - 3), 0) << t.button;
     EXPECT_EQ(At(menu, 370, t.buttonY + 9), 0) << t.button;
     EXPECT_EQ(At(menu, 269, t.buttonY - 2), 7) << t.button;
@@ -58,7 +95,7 @@ TEST(Help, TheMenuHasItsFrameFiveButtonsAndHelpDownBothSides) {
 class Topic : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(Topic, ShowsItsLinesAtItsRowsAndClosesOnClose) {
-  const morvante::HelpTopic& topic = HelpTopics()[GetParam()];
+  const TopicText& topic = kTopics[GetParam()];
   DialogPc p;
   Pixels shown;
   // A click right of the buttons, one between two of them and a right click on the
@@ -76,9 +113,9 @@ TEST_P(Topic, ShowsItsLinesAtItsRowsAndClosesOnClose) {
   p.ClickAt(3.0, 350, 113);
   Help(p);
   ASSERT_FALSE(shown.empty());
-  const int last = topic.firstRow + 10 * static_cast<int>(topic.lines.size() - 1);
-  EXPECT_TRUE(ShowsText(shown, topic.lines.front(), topic.textX, topic.firstRow, 15, 1));
-  EXPECT_TRUE(ShowsText(shown, topic.lines.back(), topic.textX, last, 15, 1));
+  for (size_t i = 0; i < topic.lines.size(); ++i)
+    EXPECT_TRUE(ShowsText(shown, topic.lines[i], topic.textX, topic.firstRow + 10 * static_cast<int>(i), 15, 1))
+        << topic.lines[i];
   // The menu is gone: inside the frame's face only the face's grey and the lines'
   // colours 1 and 15 are left, none of the buttons' and letters' 0 and 8.
   for (int y = 11; y <= 94; ++y)
