@@ -29,5 +29,7 @@ std::string JoinPath(const std::string& dir, std::string_view name);
 // The directory part and the last component of a drive-relative path.
 std::string ParentPath(const std::string& path);
 std::string LastComponent(const std::string& path);
+// True when the host path `path` is `root` or lies below it.
+bool Inside(const std::string& root, const std::string& path);
 
 }  // namespace pc::dos

@@ -9,12 +9,6 @@ namespace pc {
 
 namespace dos {
 
-bool Inside(const std::string& root, const std::string& path) {
-  if (root == "/") return !path.empty() && path[0] == '/';
-  return path.size() >= root.size() && path.compare(0, root.size(), root) == 0 &&
-         (path.size() == root.size() || path[root.size()] == '/');
-}
-
 Drives::Drives(const DosConfig& config) {
   for (const DriveMapping& m : config.drives) {
     if (m.letter < 'A' || m.letter > 'Z') continue;

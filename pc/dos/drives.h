@@ -94,7 +94,4 @@ class Drives {
   int current_ = 2;
 };
 
-// True when the host path `path` is `root` or lies below it.
-bool Inside(const std::string& root, const std::string& path);
-
 }  // namespace pc::dos

@@ -14,7 +14,6 @@
 #include <system_error>
 
 #include "pc/dos/beneath.h"
-#include "pc/dos/drives.h"
 
 namespace pc::dos {
 namespace {
