@@ -34,8 +34,8 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
 // The box that tells of too little room on the destination drive, for 3 seconds.
 void SpaceWarning(Program& program, const std::string& drive) {
   auto& screen = program.pf.screen;
-  MouseCall(program.mouse, 2);
-  PlayCue(program.pf.sound, 4);
+  MouseCall(program.mouse, kHidePointer);
+  PlayCue(program.pf.sound, kWarningCue);
   const platform::SavedRect saved = screen.SaveRect(272, 270, 364, 320);
   screen.FillBox(272, 270, 364, 320, 7);
   screen.DrawBox(272, 270, 364, 320, 0);
@@ -45,7 +45,7 @@ void SpaceWarning(Program& program, const std::string& drive) {
   ShadowText(screen, " ON DRIVE", 275, 296, 8, 294, 0);
   ShadowText(screen, drive, 315, 306, 8, 304, 0, 2);
   PauseSeconds(program.pf.clock, 3.0f);
-  MouseCall(program.mouse, 1);
+  MouseCall(program.mouse, kShowPointer);
   screen.RestoreRect(272, 270, saved);
 }
 
@@ -69,7 +69,7 @@ bool ConfirmOverwrite(Program& program, int16_t sourceSide, const std::string& s
                       const std::string& destinationFile, const std::string& name) {
   auto& screen = program.pf.screen;
   Mouse& mouse = program.mouse;
-  MouseCall(mouse, 2);
+  MouseCall(mouse, kHidePointer);
   SetPointerShape(mouse, mouse.standardPointer);
   const platform::SavedRect saved = screen.SaveRect(228, 240, 409, 330);
   screen.FillBox(228, 240, 409, 330, 8);
@@ -79,25 +79,25 @@ bool ConfirmOverwrite(Program& program, int16_t sourceSide, const std::string& s
   ShadowText(screen, "OVERWRITE THE FILE?", 243, 266, 7, 265, 0);
   DrawAnswerBox(screen, kYesY.lo, "Y");
   DrawAnswerBox(screen, kNoY.lo, "N");
-  const std::string& leftFile = sourceSide == 1 ? sourceFile : destinationFile;
-  const std::string& rightFile = sourceSide == 1 ? destinationFile : sourceFile;
+  const std::string& leftFile = sourceSide == kLeftSide ? sourceFile : destinationFile;
+  const std::string& rightFile = sourceSide == kLeftSide ? destinationFile : sourceFile;
   int16_t error = 0;
   DrawIconFile(program.toolbox, screen, leftFile, 252, 278, error);
   DrawIconFile(program.toolbox, screen, rightFile, 353, 278, error);
   ShadowText(screen, name, 271, 318, 8, 317, 0);
   program.pf.sound.PlayNotes("O2L38G");
-  MouseCall(mouse, 1);
+  MouseCall(mouse, kShowPointer);
   PauseSeconds(program.pf.clock, 0.3f);
   WaitButtonRelease(mouse);
 
   do {
-    MouseCall(mouse, 3);
-  } while (mouse.mouseButton != 1);
+    MouseCall(mouse, kPollMouse);
+  } while (mouse.mouseButton != kLeftButton);
   const bool yes = kAnswerX.Holds(mouse.mouseX) && kYesY.Holds(mouse.mouseY);
 
-  MouseCall(mouse, 2);
+  MouseCall(mouse, kHidePointer);
   screen.RestoreRect(228, 240, saved);
-  MouseCall(mouse, 1);
+  MouseCall(mouse, kShowPointer);
   return yes;
 }
 
@@ -111,9 +111,6 @@ bool SameStamp(const DirEntryRecord& a, const DirEntryRecord& b) {
   return a.time == b.time && a.date == b.date && a.size == b.size && a.name == b.name;
 }
 
-// DOS's answer for a name that is taken.
-constexpr int16_t kFileExists = 80;
-
 // Waits for the press to become a drag: true once the clock has moved on with one
 // button still held, false when the buttons were let go first (a mere click).
 bool PressIsHeld(Program& program) {
@@ -121,10 +118,10 @@ bool PressIsHeld(Program& program) {
   PauseSeconds(clock, 0.1f);
   const float start = clock.Seconds();
   for (;;) {
-    MouseCall(program.mouse, 3);
+    MouseCall(program.mouse, kPollMouse);
     const int16_t buttons = program.mouse.mouseButton;
     if (buttons == 0) return false;
-    if ((buttons == 1 || buttons == 2) && clock.Seconds() > start) return true;
+    if ((buttons == kLeftButton || buttons == kRightButton) && clock.Seconds() > start) return true;
   }
 }
 
@@ -173,10 +170,10 @@ void DragIcon(Program& program, int16_t side, int16_t pressX, int16_t pressY, in
     if (!ConfirmOverwrite(program, side, sourceFile, destinationFile, name)) return;
   }
 
-  const bool move = button == 2;
+  const bool move = button == kRightButton;
   int16_t err = 0;
   if (exists && !SameStamp(Stamp(program, destinationFile), shown)) {
-    err = kFileExists;
+    err = kDosFileExists;
   } else if (exists && move) {
     // A move over a file must be able to give up its source, for once the copy has
     // replaced that file there is no going back: a source on a write-protected drive,
@@ -195,7 +192,7 @@ void DragIcon(Program& program, int16_t side, int16_t pressX, int16_t pressY, in
       program.toolbox.DeleteFile(destinationFile, ignored);
     }
   }
-  if (err != 0) PlayCue(program.pf.sound, 4);
+  if (err != 0) PlayCue(program.pf.sound, kWarningCue);
 
   if (err == 0 && !move) {
     RereadPane(program, other);

@@ -81,16 +81,16 @@ void RunModePanel(Program& program, std::span<const PanelText> texts, Span close
   auto& screen = program.pf.screen;
   auto& clock = program.pf.clock;
   Mouse& mouse = program.mouse;
-  MouseCall(mouse, 2);
+  MouseCall(mouse, kHidePointer);
   const platform::SavedRect saved = SaveDialogArea(screen);
   DrawModePanel(screen, texts);
   PauseSeconds(clock, 0.3f);
   WaitButtonRelease(mouse);
-  MouseCall(mouse, 1);
+  MouseCall(mouse, kShowPointer);
 
   for (;;) {
-    MouseCall(mouse, 3);
-    if (mouse.mouseButton != 1) continue;
+    MouseCall(mouse, kPollMouse);
+    if (mouse.mouseButton != kLeftButton) continue;
     const int16_t x = mouse.mouseX, y = mouse.mouseY;
     if (kCloseX.Holds(x) && closeY.Holds(y)) break;
     if (!rows::kDragRows.Holds(y)) continue;
@@ -106,9 +106,9 @@ void RunModePanel(Program& program, std::span<const PanelText> texts, Span close
 
   PauseSeconds(clock, 0.1f);
   WaitButtonRelease(mouse);
-  MouseCall(mouse, 2);
+  MouseCall(mouse, kHidePointer);
   RestoreDialogArea(screen, saved);
-  MouseCall(mouse, 1);
+  MouseCall(mouse, kShowPointer);
 }
 
 }  // namespace morvante

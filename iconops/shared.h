@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "names/names.h"
 #include "platform/screen.h"
 #include "screentext/layout.h"
 #include "state/program.h"
@@ -33,7 +34,7 @@ bool PanesShowOneDirectory(Program& program);
 // The side's icon list read anew and its grid drawn, keeping its page.
 void RereadPane(Program& program, int16_t side);
 // The other side.
-constexpr int16_t OtherSide(int16_t side) { return side == 2 ? 1 : 2; }
+constexpr int16_t OtherSide(int16_t side) { return side == kRightSide ? kLeftSide : kRightSide; }
 
 // One line of a panel: drawn one pixel lower in colour 8, then at y in colour 0.
 struct PanelText {

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "names/names.h"
 #include "panes/drives.h"
 #include "panes/reset.h"
 #include "screentext/layout.h"
@@ -186,8 +187,8 @@ void DrawMainScreen(Program& program) {
   // The black edge of the space between the headers, where the dialogs open.
   screen.DrawBox(236, 5, 402, 100, 0);
 
-  ResetPane(program, 1);
-  ResetPane(program, 2);
+  ResetPane(program, kLeftSide);
+  ResetPane(program, kRightSide);
 }
 
 }  // namespace morvante

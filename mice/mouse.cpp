@@ -82,7 +82,7 @@ void MouseCall(Mouse& mouse, int16_t function) {
 
 void WaitButtonRelease(Mouse& mouse) {
   do {
-    MouseCall(mouse, 3);
+    MouseCall(mouse, kPollMouse);
   } while (mouse.mouseButton != 0);
 }
 
@@ -126,10 +126,10 @@ void CheckMouse(Mouse& mouse) {
   pf.screen.SetScreenMode(12);
   pf.screen.ClearScreen();
   pf.screen.FloodFill(0, 0, 7);
-  PlayCue(pf.sound, 4);
+  PlayCue(pf.sound, kWarningCue);
   ShadowText(pf.screen, "MOUSE NOT INSTALLED!", 235, 193, 0, 190, 1, 2);
   PauseSeconds(pf.clock, 0.6f);
-  PlayCue(pf.sound, 4);
+  PlayCue(pf.sound, kWarningCue);
   ShadowText(pf.screen, "A mouse is required!", 235, 233, 0, 230, 1, 2);
   PauseSeconds(pf.clock, 3.0f);
   pf.screen.SetScreenMode(0);

@@ -3,6 +3,7 @@
 // result block for every call, the published mouse state, the two pointer shapes.
 #include <cstdint>
 
+#include "names/names.h"
 #include "platform/platform.h"
 
 namespace morvante {

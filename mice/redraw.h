@@ -9,9 +9,9 @@ namespace morvante {
 
 template <typename Draw>
 void RedrawWithPointerHidden(Mouse& mouse, float pauseSeconds, Draw draw) {
-  MouseCall(mouse, 2);
+  MouseCall(mouse, kHidePointer);
   draw();
-  MouseCall(mouse, 1);
+  MouseCall(mouse, kShowPointer);
   PauseSeconds(mouse.pf.clock, pauseSeconds);
   WaitButtonRelease(mouse);
 }

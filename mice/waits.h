@@ -2,6 +2,7 @@
 // Busy waits on the system clock, and the warning cue.
 #include <cstdint>
 
+#include "names/names.h"
 #include "platform/platform.h"
 
 namespace morvante {

@@ -124,10 +124,10 @@ class Dispatcher {
 
   // The strip between the page buttons only pauses and waits for the release.
   void PageButtons(int x) {
-    if (LayoutOf(1).pageUpHit.Holds(x)) PageGrid(1, 1);
-    else if (LayoutOf(1).pageDownHit.Holds(x)) PageGrid(1, 2);
-    else if (LayoutOf(2).pageUpHit.Holds(x)) PageGrid(2, 1);
-    else if (LayoutOf(2).pageDownHit.Holds(x)) PageGrid(2, 2);
+    if (LayoutOf(kLeftSide).pageUpHit.Holds(x)) PageGrid(kLeftSide, kUpOrBack);
+    else if (LayoutOf(kLeftSide).pageDownHit.Holds(x)) PageGrid(kLeftSide, kDownOrForward);
+    else if (LayoutOf(kRightSide).pageUpHit.Holds(x)) PageGrid(kRightSide, kUpOrBack);
+    else if (LayoutOf(kRightSide).pageDownHit.Holds(x)) PageGrid(kRightSide, kDownOrForward);
     PauseAndRelease(0.1f);
   }
 
@@ -165,24 +165,24 @@ void StartUp(Program& program) {
   ParkPointer(program.mouse);
   SetPointerArea(program.mouse);
   SetScreenPalette(pf.ports);
-  MouseCall(program.mouse, 1);
+  MouseCall(program.mouse, kShowPointer);
 }
 
 void MainLoop(Program& program, Handlers& handlers) {
   Dispatcher dispatcher(program, handlers);
   for (;;) {
-    MouseCall(program.mouse, 3);
+    MouseCall(program.mouse, kPollMouse);
     // Only a plain left or right press counts: both buttons, no button, and the
     // repeated words that follow a show, hide, limits or shape call are ignored.
     const int16_t button = program.mouse.mouseButton;
-    if (button != 1 && button != 2) continue;
+    if (button != kLeftButton && button != kRightButton) continue;
     dispatcher.Press(program.mouse.mouseX, program.mouse.mouseY, button);
   }
 }
 
 void ExitProgram(Program& program) {
   platform::Platform& pf = program.pf;
-  MouseCall(program.mouse, 2);
+  MouseCall(program.mouse, kHidePointer);
   pf.screen.SetScreenMode(12);
   BlackOutPalette(pf.ports);
   pf.screen.ClearScreen();

@@ -99,7 +99,7 @@ int16_t PickDirectory(Program& program, int16_t side) {
   // A directory so deep that its files could not be named is not entered: the pane
   // stays where it is, and the warning says why nothing happened.
   if (!CanNameFilesIn(path)) {
-    PlayCue(program.pf.sound, 4);
+    PlayCue(program.pf.sound, kWarningCue);
     return 1;
   }
   pane.path = path;

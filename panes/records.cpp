@@ -3,6 +3,8 @@
 #include <cstring>
 #include <optional>
 
+#include "names/names.h"
+
 namespace morvante {
 
 std::vector<DirEntryRecord> ReadEntries(Toolbox& toolbox, platform::Bridge& bridge, std::string_view pattern,
@@ -67,12 +69,12 @@ std::string TrimSpaces(std::string_view text) {
 }
 
 int16_t PageOffset(int16_t& offset, int16_t count, int16_t page, int16_t direction) {
-  if (direction == 1) {
+  if (direction == kUpOrBack) {
     const int16_t unchanged = offset < page ? 1 : 0;
     offset = static_cast<int16_t>(offset - page < 0 ? 0 : offset - page);
     return unchanged;
   }
-  if (direction == 2) {
+  if (direction == kDownOrForward) {
     const int next = offset + page;
     if (next > count - 1) return 1;
     offset = static_cast<int16_t>(next);

@@ -75,17 +75,17 @@ void DrawDialog(platform::Screen& screen, int16_t colour) {
 void ChooseBackground(Program& p) {
   platform::Screen& screen = p.pf.screen;
   const int16_t onEntry = p.backgroundColour;
-  MouseCall(p.mouse, 2);
+  MouseCall(p.mouse, kHidePointer);
   const platform::SavedRect saved = SaveDialogArea(screen);
   DrawDialog(screen, p.backgroundColour);
   PauseSeconds(p.pf.clock, 0.2f);
   WaitButtonRelease(p.mouse);
-  MouseCall(p.mouse, 1);
+  MouseCall(p.mouse, kShowPointer);
 
   bool closedWithoutSaving = false;
   for (;;) {
-    MouseCall(p.mouse, 3);
-    if (p.mouse.mouseButton != 1) continue;
+    MouseCall(p.mouse, kPollMouse);
+    if (p.mouse.mouseButton != kLeftButton) continue;
     const int x = p.mouse.mouseX, y = p.mouse.mouseY;
     if (Hits(kSave, x, y)) {
       SaveBackgroundColour(p.pf, p.backgroundColour);
@@ -97,12 +97,12 @@ void ChooseBackground(Program& p) {
     }
     const int by = Hits(kUp, x, y) ? 1 : Hits(kDown, x, y) ? -1 : 0;
     if (by == 0) continue;
-    MouseCall(p.mouse, 2);
+    MouseCall(p.mouse, kHidePointer);
     Step(p, by);
-    MouseCall(p.mouse, 1);
+    MouseCall(p.mouse, kShowPointer);
   }
 
-  MouseCall(p.mouse, 2);
+  MouseCall(p.mouse, kHidePointer);
   RestoreDialogArea(screen, saved);
   // Only a change that CLOSE throws away is repainted.
   if (closedWithoutSaving && p.backgroundColour != onEntry) {
@@ -111,7 +111,7 @@ void ChooseBackground(Program& p) {
   }
   PauseSeconds(p.pf.clock, 0.1f);
   WaitButtonRelease(p.mouse);
-  MouseCall(p.mouse, 1);
+  MouseCall(p.mouse, kShowPointer);
 }
 
 }  // namespace morvante

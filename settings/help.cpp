@@ -83,7 +83,7 @@ void DrawCloseButton(platform::Screen& screen) {
 }
 
 bool OnClose(const Mouse& mouse) {
-  return mouse.mouseButton == 1 && kCloseX1 <= mouse.mouseX && mouse.mouseX <= kCloseX2 && kCloseY1 <= mouse.mouseY &&
+  return mouse.mouseButton == kLeftButton && kCloseX1 <= mouse.mouseX && mouse.mouseX <= kCloseX2 && kCloseY1 <= mouse.mouseY &&
          mouse.mouseY <= kCloseY2;
 }
 
@@ -101,31 +101,31 @@ void ShowTopic(Program& p, const HelpTopic& topic, const platform::SavedRect& di
   // The click that picked the topic must be let go before CLOSE can count.
   PauseSeconds(p.pf.clock, 0.2f);
   WaitButtonRelease(p.mouse);
-  MouseCall(p.mouse, 1);
+  MouseCall(p.mouse, kShowPointer);
   do {
-    MouseCall(p.mouse, 3);
+    MouseCall(p.mouse, kPollMouse);
   } while (!OnClose(p.mouse));
-  MouseCall(p.mouse, 2);
+  MouseCall(p.mouse, kHidePointer);
   RestoreDialogArea(screen, dialog);
   screen.RestoreRect(kCloseX1, kCloseY1, close);
-  MouseCall(p.mouse, 1);
+  MouseCall(p.mouse, kShowPointer);
 }
 
 }  // namespace
 
 void ShowHelp(Program& p) {
-  MouseCall(p.mouse, 2);
+  MouseCall(p.mouse, kHidePointer);
   const platform::SavedRect dialog = SaveDialogArea(p.pf.screen);
   DrawMenu(p.pf.screen);
   // No pause and no wait for the release: a button still held from the click that
   // opened the help counts as a click in the menu.
-  MouseCall(p.mouse, 1);
+  MouseCall(p.mouse, kShowPointer);
   for (;;) {
-    MouseCall(p.mouse, 3);
-    if (p.mouse.mouseButton != 1 || p.mouse.mouseX < kButtonX1 || p.mouse.mouseX > kButtonX2) continue;
+    MouseCall(p.mouse, kPollMouse);
+    if (p.mouse.mouseButton != kLeftButton || p.mouse.mouseX < kButtonX1 || p.mouse.mouseX > kButtonX2) continue;
     const HelpTopic* topic = TopicAt(p.mouse.mouseY);
     if (topic == nullptr) continue;
-    MouseCall(p.mouse, 2);
+    MouseCall(p.mouse, kHidePointer);
     ShowTopic(p, *topic, dialog);
     return;
   }

@@ -6,8 +6,9 @@ set -uo pipefail
 source_dir="$2"
 cd "$source_dir"
 
-# The program modules from the bottom up: each may include only the ones before it.
-program="grafprin screentext toolbox showicon mice state panes makescrn iconops settings morvante"
+# The program modules from the bottom up: each may include only the ones before it;
+# names/ holds only the named numbers that every module speaks in.
+program="names grafprin screentext toolbox showicon mice state panes makescrn iconops settings morvante"
 failed=0
 report() {
   if [ -n "$2" ]; then
