@@ -36,6 +36,13 @@ void FillTheDisk(Desk& desk) {
   machine.interrupts.SetVector(0x21, handler);
 }
 
+// The warning cue is the last thing played.
+bool EndsWithTheCue(const std::vector<pc::Tone>& tones) {
+  const auto cue = iconops_test::Cue4();
+  return tones.size() >= cue.size() &&
+         std::equal(cue.begin(), cue.end(), tones.end() - static_cast<std::ptrdiff_t>(cue.size()));
+}
+
 // A drag of the first icon from the left pane (C:\) into the right one (D:\ or below),
 // answering Y should the prompt come.
 bool DragFromLeft(Desk& desk, uint8_t button) {
@@ -157,10 +164,7 @@ TEST(FailedDrag, AFileThatTookThePlaceOfTheOneThePromptShowedStays) {
     EXPECT_EQ(ReadFile(d.path() / "A.ICO"), SolidIcon(12));
     EXPECT_EQ(ReadFile(c.path() / "A.ICO"), SolidIcon(2));
     EXPECT_EQ(FilesIn(d.path()), V{"A.ICO"});
-    const auto tones = desk.host.tones();
-    const auto cue = iconops_test::Cue4();
-    ASSERT_GE(tones.size(), cue.size());
-    EXPECT_TRUE(std::equal(cue.begin(), cue.end(), tones.end() - static_cast<std::ptrdiff_t>(cue.size())));
+    EXPECT_TRUE(EndsWithTheCue(desk.host.tones()));
   }
 }
 
@@ -184,10 +188,7 @@ TEST(FailedDrag, AMoveWhoseSourceCannotBeDeletedChangesNothingAndGivesTheCue) {
       if (over) {
         EXPECT_EQ(ReadFile(d.path() / "A.ICO"), SolidIcon(9)) << trace;
       }
-      const auto tones = desk.host.tones();
-      const auto cue = iconops_test::Cue4();
-      ASSERT_GE(tones.size(), cue.size()) << trace;
-      EXPECT_TRUE(std::equal(cue.begin(), cue.end(), tones.end() - static_cast<std::ptrdiff_t>(cue.size()))) << trace;
+      EXPECT_TRUE(EndsWithTheCue(desk.host.tones())) << trace;
       EXPECT_EQ(desk.Pixel(33, 115), 2) << trace;
       EXPECT_EQ(desk.Pixel(348, 115), over ? 12 : 15) << trace;
     }

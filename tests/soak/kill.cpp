@@ -58,11 +58,4 @@ std::set<int> OpenDescriptors() {
   return open;
 }
 
-int CloseAllBut(const std::set<int>& kept) {
-  int closed = 0;
-  for (const int fd : OpenDescriptors())
-    if (!kept.count(fd) && ::close(fd) == 0) ++closed;
-  return closed;
-}
-
 }  // namespace soak

@@ -46,7 +46,5 @@ const char* ChangeName(pc::dos::HostChange call);
 
 // The descriptors the process holds now.
 std::set<int> OpenDescriptors();
-// Closes every descriptor not in `kept`; returns how many it closed.
-int CloseAllBut(const std::set<int>& kept);
 
 }  // namespace soak

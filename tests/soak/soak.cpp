@@ -78,10 +78,15 @@ class Run {
         else if (off.status != SoakHost::kEnded && off.status != SoakHost::kFailed)
           Fail("the program ended with status " + std::to_string(off.status));
       } catch (const Kill& kill) {
-        // The machine goes down with its files as the kill found them, and what the
-        // killed start held open closes, as a killed process's descriptors do.
+        // The machine goes down with its files as the kill found them. Every host
+        // call closes what it opened for itself also when the kill throws out of it,
+        // so nothing of the killed start stays open (no hidden file stays locked).
         session_.reset();
-        CloseAllBut(descriptors_);
+        for (const int fd : OpenDescriptors())
+          if (!descriptors_.count(fd)) {
+            Fail("the killed start left descriptor " + std::to_string(fd) + " open");
+            break;
+          }
         if (AfterKill(kill)) {
           disk_.FreshRunNames();
           kills_.Revive();
