@@ -30,9 +30,7 @@ void Toolbox::CopyFile(std::string_view source, std::string_view destination, in
   if ((err = ErrorOf(opened)) != 0) return;
   const uint16_t in = opened.ax;
 
-  platform::RegisterBlock stamp = Registers(0x5700);
-  stamp.bx = in;
-  const platform::RegisterBlock stamped = CallDos(stamp);
+  const platform::RegisterBlock stamped = FileTime(in);
   if ((err = ErrorOf(stamped)) != 0) {
     CloseHandle(in);
     return;
@@ -73,11 +71,7 @@ void Toolbox::CopyFile(std::string_view source, std::string_view destination, in
   }
   CloseHandle(in);
   if (err == 0) {
-    platform::RegisterBlock restamp = Registers(0x5701);
-    restamp.bx = out;
-    restamp.cx = keptTime_;
-    restamp.dx = keptDate_;
-    err = ErrorOf(CallDos(restamp));
+    err = ErrorOf(SetFileTime(out, keptTime_, keptDate_));
   }
   if (err != 0) {
     DropCreated(out);
@@ -122,17 +116,23 @@ void Toolbox::ProbeWritable(std::string_view name, int16_t& err) {
   open.dx = PrepareName(0, name).offset;
   const platform::RegisterBlock opened = CallDos(open);
   if ((err = ErrorOf(opened)) != 0) return;
-  platform::RegisterBlock stamp = Registers(0x5700);
-  stamp.bx = opened.ax;
-  const platform::RegisterBlock stamped = CallDos(stamp);
-  if ((err = ErrorOf(stamped)) == 0) {
-    platform::RegisterBlock restamp = Registers(0x5701);
-    restamp.bx = opened.ax;
-    restamp.cx = stamped.cx;
-    restamp.dx = stamped.dx;
-    err = ErrorOf(CallDos(restamp));
-  }
+  const platform::RegisterBlock stamped = FileTime(opened.ax);
+  if ((err = ErrorOf(stamped)) == 0) err = ErrorOf(SetFileTime(opened.ax, stamped.cx, stamped.dx));
   CloseHandle(opened.ax);
+}
+
+platform::RegisterBlock Toolbox::FileTime(uint16_t handle) {
+  platform::RegisterBlock r = Registers(0x5700);
+  r.bx = handle;
+  return CallDos(r);
+}
+
+platform::RegisterBlock Toolbox::SetFileTime(uint16_t handle, uint16_t time, uint16_t date) {
+  platform::RegisterBlock r = Registers(0x5701);
+  r.bx = handle;
+  r.cx = time;
+  r.dx = date;
+  return CallDos(r);
 }
 
 void Toolbox::DropCreated(uint16_t handle) {

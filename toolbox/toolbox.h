@@ -121,6 +121,10 @@ class Toolbox {
   // Closes the handle of a create without giving the file its name: the name keeps
   // what it held.
   void DropCreated(uint16_t handle);
+  // Inside a guarded call: a handle's date and time (57h/00h, in CX and DX of the
+  // answer), and new ones (57h/01h); DOS's answer.
+  platform::RegisterBlock FileTime(uint16_t handle);
+  platform::RegisterBlock SetFileTime(uint16_t handle, uint16_t time, uint16_t date);
   platform::FarAddress At(uint16_t offset) const { return platform::FarAddress{buffers_.segment, offset}; }
   // False, with err = 2, when one of the required names is empty, or with err =
   // kNoBuffers when the buffers are missing: the routine then calls no DOS at all.
