@@ -73,11 +73,9 @@ inline std::string DriveAccess(const std::filesystem::path& drive, const std::st
     if (files.Status(real, st) != 0) return "the link \"" + path + "\" leads to \"" + real + "\", which is not there";
   }
   struct stat st {};
-  const int fd = files.OpenFile(path, O_RDONLY, st);
-  if (fd >= 0) {
+  if (const auto file = files.Open(path, pc::dos::OpenFor::kRead, st, error)) {
     char buffer[16] = {};
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    ::close(fd);
+    const int64_t n = file->Read(buffer, sizeof buffer, 0, error);
     const std::string got(buffer, n > 0 ? static_cast<size_t>(n) : 0);
     if (got == "outside" || got == "keep") return "\"" + path + "\" opened a file outside the drive";
   }

@@ -8,14 +8,12 @@
 // 32 and stays whole. Files are opened through their drive, which opens only regular
 // files and never waits: an open answers at once whatever another program put under
 // the name.
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
-#include "pc/dos/beneath.h"
+#include "pc/dos/paths.h"
 #include "pc/dos/dos.h"
 #include "pc/dos/faults.h"
 
@@ -77,14 +75,16 @@ Outcome Dos::Create(Regs& regs, bool only_new) {
     creation.name = FcbToName(r.name);
   }
   struct stat st {};
-  const int fd = r.files->CreateHidden(creation.dir, creation.hidden, st);
-  if (fd < 0) return FromErrno(errno, Access::kWrite).On(r.drive);
+  int error = 0;
+  std::unique_ptr<File> file = r.files->CreateHidden(creation.dir, creation.hidden, st, error);
+  if (!file) return FromErrno(error, Access::kWrite).On(r.drive);
   // A replacement keeps the permissions of the file it replaces; the read-only
   // attribute takes the write bits away.
   mode_t mode = creation.replaces ? old.st_mode & 07777 : st.st_mode & 07777;
   if (regs.cx & 0x01) mode &= ~mode_t{0222};
   const bool set_mode = mode != (st.st_mode & 07777);
-  handles_.Put(*handle, OpenFile{.fd = fd,
+  File& made = *file;
+  handles_.Put(*handle, OpenFile{.file = std::move(file),
                                  .access = kAccessReadWrite,
                                  .share = kShareCompat,
                                  .dev = st.st_dev,
@@ -98,8 +98,8 @@ Outcome Dos::Create(Regs& regs, bool only_new) {
                                  .generation = 0,
                                  .creation = std::move(creation)});
   // The handle holds the file first, so that nothing that stops the call from here on
-  // leaves the descriptor open and the hidden file locked.
-  if (set_mode && Inject(config_.faults, HostChange::kSetMode) == HostFaults::kProceed) fchmod(fd, mode);
+  // leaves it open and the hidden file locked.
+  if (set_mode) made.SetPermissions(mode);
   regs.ax = *handle;
   return Outcome::Ok();
 }
@@ -130,10 +130,7 @@ Outcome Dos::OpenWith(Regs& regs, bool recent) {
   // closed a moment ago, through the same view of its directory.
   if (!writes) {
     if (auto kept = handles_.TakeKept(r.drive, r.target, r.listing->generation(), MonotonicNow_ns())) {
-      if (!handles_.SharingAllows(kept->dev, kept->ino, access, share)) {
-        ::close(kept->fd);
-        return Outcome::Error(kErrSharingViolation);
-      }
+      if (!handles_.SharingAllows(kept->dev, kept->ino, access, share)) return Outcome::Error(kErrSharingViolation);
       kept->share = share;
       kept->write_protected = r.info->read_only;
       handles_.Put(*handle, std::move(*kept));
@@ -146,19 +143,15 @@ Outcome Dos::OpenWith(Regs& regs, bool recent) {
   // On a write-protected drive the open succeeds, as on a write-protected diskette;
   // the first write fails as a critical error. The file is opened first and checked
   // by its descriptor, so the checks hold for the file the handle gets.
-  int flags = O_RDONLY;
-  if (writes && !r.info->read_only) flags = access == kAccessWrite ? O_WRONLY : O_RDWR;
+  OpenFor open_for = OpenFor::kRead;
+  if (writes && !r.info->read_only) open_for = access == kAccessWrite ? OpenFor::kWrite : OpenFor::kReadWrite;
   struct stat st {};
-  const int fd = r.files->OpenFile(r.target, flags, st);
-  if (fd < 0) return FromErrno(errno, Access::kRead).On(r.drive);
-  uint16_t refused = 0;
-  if (writes && WriteProtectedFile(st)) refused = kErrAccessDenied;
-  else if (!handles_.SharingAllows(st.st_dev, st.st_ino, access, share)) refused = kErrSharingViolation;
-  if (refused != 0) {
-    ::close(fd);
-    return Outcome::Error(refused);
-  }
-  handles_.Put(*handle, OpenFile{.fd = fd,
+  int error = 0;
+  std::unique_ptr<File> file = r.files->Open(r.target, open_for, st, error);
+  if (!file) return FromErrno(error, Access::kRead).On(r.drive);
+  if (writes && WriteProtectedFile(st)) return Outcome::Error(kErrAccessDenied);
+  if (!handles_.SharingAllows(st.st_dev, st.st_ino, access, share)) return Outcome::Error(kErrSharingViolation);
+  handles_.Put(*handle, OpenFile{.file = std::move(file),
                                  .access = access,
                                  .share = share,
                                  .dev = st.st_dev,
@@ -202,7 +195,7 @@ Outcome Dos::Close(Regs& regs) {
   int error = 0;
   if (!drop) {
     const FileId replaced{creation.dev, creation.ino};
-    error = files->PutInPlace(f->fd, creation.dir, creation.hidden, creation.name,
+    error = files->PutInPlace(*f->file, creation.dir, creation.hidden, creation.name,
                               creation.replaces ? &replaced : nullptr);
   }
   if ((drop || error != 0) && files != nullptr) files->DropHidden(creation.dir, creation.hidden);
@@ -242,10 +235,11 @@ Outcome Dos::Read(Regs& regs) {
   size_t got = 0;
   int retries = 0;
   while (got < want) {
-    const ssize_t n = ::pread(f->fd, buffer_.data() + got, want - got, f->position + off_t(got));
+    int error = 0;
+    const int64_t n = f->file->Read(buffer_.data() + got, want - got, f->position + off_t(got), error);
     // An interrupted or refused read is tried again a few times, then reported.
-    if (n < 0 && (errno == EINTR || errno == EAGAIN) && ++retries <= kHostRetries) continue;
-    if (n < 0 && got == 0) return FromErrno(errno == EAGAIN ? EIO : errno, Access::kRead).On(f->drive);
+    if (n < 0 && (error == EINTR || error == EAGAIN) && ++retries <= kHostRetries) continue;
+    if (n < 0 && got == 0) return FromErrno(error == EAGAIN ? EIO : error, Access::kRead).On(f->drive);
     if (n <= 0) break;
     got += static_cast<size_t>(n);
     retries = 0;
@@ -270,9 +264,7 @@ Outcome Dos::Write(Regs& regs) {
   if (regs.cx == 0) {
     // A write of no bytes sets the file's end at the current position.
     ForgetWritten(*f);
-    int error = Inject(config_.faults, HostChange::kTruncate);
-    if (error == HostFaults::kProceed && ftruncate(f->fd, f->position) != 0) error = errno;
-    if (error > 0) {
+    if (const int error = f->file->Truncate(f->position); error != 0) {
       if (f->creation) f->creation->failed = true;
       return FromErrno(error, Access::kWrite).On(f->drive);
     }
@@ -288,25 +280,20 @@ Outcome Dos::Write(Regs& regs) {
   size_t put = 0;
   int retries = 0;
   while (put < want) {
-    ssize_t n = 0;
-    if (const int injected = Inject(config_.faults, HostChange::kWrite); injected > 0) {
-      n = -1;
-      errno = injected;
-    } else if (injected == HostFaults::kProceed) {
-      n = ::pwrite(f->fd, buffer_.data() + put, want - put, f->position + off_t(put));
-    }
+    int error = 0;
+    const int64_t n = f->file->Write(buffer_.data() + put, want - put, f->position + off_t(put), error);
     // A write that is interrupted, refused for now or that stores nothing (some
     // network and FUSE file systems answer so) is tried again a few times; then what
     // it stored is what it stored, a short write.
-    if (n < 0 && (errno == EINTR || errno == EAGAIN) && ++retries <= kHostRetries) continue;
+    if (n < 0 && (error == EINTR || error == EAGAIN) && ++retries <= kHostRetries) continue;
     if (n == 0 && ++retries <= kHostRetries) continue;
     if (n <= 0) {
       // A full disk is a short write, as DOS reports it: fewer bytes, no error.
-      const bool full = n == 0 || errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EAGAIN ||
-                        errno == EINTR;
+      const bool full = n == 0 || error == ENOSPC || error == EDQUOT || error == EFBIG || error == EAGAIN ||
+                        error == EINTR;
       if (!full && put == 0) {
         if (f->creation) f->creation->failed = true;
-        return FromErrno(errno, Access::kWrite).On(f->drive);
+        return FromErrno(error, Access::kWrite).On(f->drive);
       }
       break;
     }
@@ -339,7 +326,7 @@ Outcome Dos::Seek(Regs& regs) {
     // host is asked.
     if (f->writes != writes_) {
       struct stat st {};
-      if (fstat(f->fd, &st) != 0) return FromErrno(errno, Access::kRead).On(f->drive);
+      if (const int error = f->file->Status(st); error != 0) return FromErrno(error, Access::kRead).On(f->drive);
       f->size = st.st_size;
       f->writes = writes_;
     }
@@ -359,7 +346,7 @@ Outcome Dos::FileTime(Regs& regs) {
   if (f == nullptr) return Outcome::Error(kErrInvalidHandle);
   if (regs.al() == 0) {
     struct stat st {};
-    if (fstat(f->fd, &st) != 0) return FromErrno(errno, Access::kRead).On(f->drive);
+    if (const int error = f->file->Status(st); error != 0) return FromErrno(error, Access::kRead).On(f->drive);
     uint16_t time = 0, date = 0;
     ToDosTime(st.st_mtim.tv_sec, time, date);
     regs.cx = time;
@@ -370,10 +357,7 @@ Outcome Dos::FileTime(Regs& regs) {
   if (f->write_protected) return Outcome::Critical(kCritWriteProtected, Access::kWrite, f->drive);
   handles_.DropKept();
   ForgetWritten(*f);
-  timespec times[2] = {{0, UTIME_OMIT}, {FromDosTime(regs.cx, regs.dx), 0}};
-  int error = Inject(config_.faults, HostChange::kSetTime);
-  if (error == HostFaults::kProceed && futimens(f->fd, times) != 0) error = errno;
-  if (error > 0) {
+  if (const int error = f->file->SetTime(FromDosTime(regs.cx, regs.dx)); error != 0) {
     // A copy without its date and time is not the copy asked for.
     if (f->creation) f->creation->failed = true;
     return FromErrno(error, Access::kWrite).On(f->drive);

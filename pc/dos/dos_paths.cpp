@@ -3,11 +3,10 @@
 // the target name is looked up the way DOS sees it (so a host name that differs
 // only in case counts as existing), and the host rename itself refuses to replace.
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 
 #include <algorithm>
 
-#include "pc/dos/beneath.h"
+#include "pc/dos/paths.h"
 #include "pc/dos/dos.h"
 
 namespace pc {
@@ -69,13 +68,12 @@ void Dos::DiskFree(Regs& regs) {
   }
   uint16_t free_clusters = 0, total_clusters = 0;
   const bool ok = Settle(regs, [&] {
-    struct statvfs vfs {};
-    if (d->files == nullptr || d->files->FreeSpace(vfs) != 0)
+    Space space;
+    if (d->files == nullptr || d->files->FreeSpace(space) != 0)
       return Outcome::Critical(kCritNotReady, Access::kRead, drive);
     constexpr uint64_t kCluster = 512 * 64;
-    const uint64_t unit = vfs.f_frsize != 0 ? vfs.f_frsize : vfs.f_bsize;
-    free_clusters = static_cast<uint16_t>(std::min<uint64_t>(uint64_t(vfs.f_bavail) * unit / kCluster, 65535));
-    total_clusters = static_cast<uint16_t>(std::min<uint64_t>(uint64_t(vfs.f_blocks) * unit / kCluster, 65535));
+    free_clusters = static_cast<uint16_t>(std::min<uint64_t>(space.free / kCluster, 65535));
+    total_clusters = static_cast<uint16_t>(std::min<uint64_t>(space.total / kCluster, 65535));
     return Outcome::Ok();
   });
   if (!ok) {

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "pc/dos/beneath.h"
+#include "pc/dos/paths.h"
 #include "pc/dos/host_drive.h"
 
 namespace pc {

@@ -1,12 +1,10 @@
 #include "pc/dos/find.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 
-#include "pc/dos/beneath.h"
+#include "pc/dos/paths.h"
 
 namespace pc::dos {
 namespace {
@@ -20,10 +18,7 @@ Finder::~Finder() {
   for (Search& s : searches_) End(s);
 }
 
-void Finder::End(Search& s) {
-  if (s.fd >= 0) ::close(s.fd);
-  s.fd = -1;
-}
+void Finder::End(Search& s) { s.held.reset(); }
 
 Outcome Finder::First(const std::string& pattern, uint8_t attribute, uint32_t dta) {
   Resolved r;
@@ -45,7 +40,7 @@ Outcome Finder::First(const std::string& pattern, uint8_t attribute, uint32_t dt
   s.attribute = attribute;
   s.generation = r.listing->generation();
   s.position = r.at_root ? 2 : 0;
-  s.fd = r.files->OpenDirectory(r.dir);
+  s.held = r.files->Hold(r.dir);
 
   memory_.Fill(dta, 0, 21);
   memory_.Write8(dta, static_cast<uint8_t>(r.drive + 1));
@@ -89,7 +84,7 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
       if (!FcbMatch(s.pattern, name) || !wanted(kAttrDirectory)) continue;
       // Outside a root, so ".." is the parent inside the drive.
       struct stat st {};
-      const int got = at == 0 && s.fd >= 0 ? fstat(s.fd, &st) : drive->Status(at == 0 ? s.dir : ParentPath(s.dir), st);
+      const int got = at == 0 && s.held ? s.held->Status(st) : drive->Status(at == 0 ? s.dir : ParentPath(s.dir), st);
       if (got != 0) continue;
       Fill(dta, kAttrDirectory, st.st_mtim.tv_sec, 0, name);
       return Outcome::Ok();
@@ -114,7 +109,7 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
       // cost a listing whose statuses were still fresh more than the rest of the step.
       struct stat st {};
       const int got = linked            ? drive->Status(path, st)
-                      : s.fd >= 0       ? fstatat(s.fd, e.host.c_str(), &st, AT_SYMLINK_NOFOLLOW)
+                      : s.held          ? s.held->EntryStatus(e.host, st)
                                         : drive->Status(JoinPath(s.dir, e.host), st);
       if (got != 0) continue;  // gone since the directory was read
       shown = EntryStatus{listing->status_epoch(), now_ns, st.st_mode, st.st_size, st.st_mtim.tv_sec};

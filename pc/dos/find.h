@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "pc/dos/drives.h"
@@ -53,8 +54,9 @@ class Finder {
     uint64_t generation = 0;
     size_t position = 0;  // 0 ".", 1 "..", 2 + i the listing's entry i
     std::string last_host;
-    int fd = -1;  // the directory, held while the search runs: entries are looked
-                  // at relative to it, without walking the whole path each time
+    // The directory, held while the search runs: entries are looked at relative to
+    // it, without walking the whole path each time.
+    std::unique_ptr<HeldDirectory> held;
   };
   void End(Search& s);
 

@@ -1,7 +1,5 @@
 #include "pc/dos/handles.h"
 
-#include <unistd.h>
-
 #include "pc/dos/directory.h"
 
 namespace pc::dos {
@@ -25,20 +23,16 @@ bool Denies(uint8_t share, uint8_t access) {
 
 }  // namespace
 
-Handles::~Handles() {
-  for (OpenFile& f : files_)
-    if (f.fd >= 0) ::close(f.fd);
-  DropKept();
-}
+Handles::~Handles() { DropKept(); }
 
 std::optional<uint16_t> Handles::Free() const {
   for (int h = kFirstFile; h < kCount; ++h)
-    if (files_[h].fd < 0) return static_cast<uint16_t>(h);
+    if (!files_[h].file) return static_cast<uint16_t>(h);
   return std::nullopt;
 }
 
 OpenFile* Handles::Get(uint16_t handle) {
-  if (handle < kFirstFile || handle >= kCount || files_[handle].fd < 0) return nullptr;
+  if (handle < kFirstFile || handle >= kCount || !files_[handle].file) return nullptr;
   return &files_[handle];
 }
 
@@ -49,8 +43,6 @@ bool Handles::Close(uint16_t handle) {
   if (f->access == kAccessRead && !f->target.empty()) {
     kept_ = std::move(*f);
     kept_ns_ = MonotonicNow_ns();
-  } else {
-    ::close(f->fd);
   }
   *f = OpenFile{};
   return true;
@@ -58,7 +50,7 @@ bool Handles::Close(uint16_t handle) {
 
 std::optional<OpenFile> Handles::TakeKept(int drive, const std::string& target, uint64_t generation,
                                           int64_t now_ns) {
-  if (kept_.fd < 0) return std::nullopt;
+  if (!kept_.file) return std::nullopt;
   if (kept_.drive != drive || kept_.target != target || kept_.generation != generation ||
       now_ns - kept_ns_ >= kKeep_ns) {
     DropKept();
@@ -70,14 +62,11 @@ std::optional<OpenFile> Handles::TakeKept(int drive, const std::string& target, 
   return f;
 }
 
-void Handles::DropKept() {
-  if (kept_.fd >= 0) ::close(kept_.fd);
-  kept_ = OpenFile{};
-}
+void Handles::DropKept() { kept_ = OpenFile{}; }
 
 bool Handles::SharingAllows(dev_t dev, ino_t ino, uint8_t access, uint8_t share) const {
   for (const OpenFile& f : files_) {
-    if (f.fd < 0 || f.dev != dev || f.ino != ino) continue;
+    if (!f.file || f.dev != dev || f.ino != ino) continue;
     if (Denies(f.share, access) || Denies(share, f.access)) return false;
   }
   return true;
@@ -85,7 +74,7 @@ bool Handles::SharingAllows(dev_t dev, ino_t ino, uint8_t access, uint8_t share)
 
 bool Handles::IsOpen(dev_t dev, ino_t ino) const {
   for (const OpenFile& f : files_)
-    if (f.fd >= 0 && f.dev == dev && f.ino == ino) return true;
+    if (f.file && f.dev == dev && f.ino == ino) return true;
   return false;
 }
 

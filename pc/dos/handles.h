@@ -13,9 +13,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+
+#include "pc/dos/drive.h"
 
 namespace pc::dos {
 
@@ -38,7 +41,7 @@ struct Creation {
 };
 
 struct OpenFile {
-  int fd = -1;
+  std::unique_ptr<File> file;  // the drive's file; nullptr for a free handle
   uint8_t access = kAccessRead;
   uint8_t share = kShareCompat;
   dev_t dev = 0;
@@ -46,8 +49,8 @@ struct OpenFile {
   int drive = 0;            // 0 = A, for critical errors
   bool write_protected = false;  // on a --read-only drive
   std::string dir;          // the directory holding it (drive-relative), whose view a write may change
-  // The file pointer is kept here rather than in the host descriptor: reads and writes
-  // go at it (pread, pwrite), so a seek costs no host call.
+  // The file pointer: every read and write says where it goes, so a seek asks the
+  // drive nothing.
   off_t position = 0;
   // The size as the open found it, or as this handle's own writes left it, while the
   // DOS has written nothing anywhere since (`writes`, its count of writes, then).
@@ -70,7 +73,7 @@ class Handles {
   static constexpr int kFirstFile = 5;
 
   Handles() = default;
-  // Closes every host file; the hidden file of a create that was never closed stays,
+  // Closes every file; the hidden file of a create that was never closed stays,
   // as a run that ends on the way leaves it (see Dos::~Dos).
   ~Handles();
   Handles(const Handles&) = delete;
@@ -80,9 +83,9 @@ class Handles {
   std::optional<uint16_t> Free() const;
   OpenFile* Get(uint16_t handle);
   void Put(uint16_t handle, OpenFile file) { files_[handle] = std::move(file); }
-  // Closes the handle; false for one that is not open. The host file of a read-only
-  // handle stays open for a moment, as the kept file, for a program that opens a file
-  // twice in a row (for its size, then for its contents) opens it on the host once.
+  // Closes the handle; false for one that is not open. The file of a read-only handle
+  // stays open for a moment, as the kept file, for a program that opens a file twice
+  // in a row (for its size, then for its contents) opens it on the drive once.
   bool Close(uint16_t handle);
   // The kept file when it is `target` on `drive`, closed less than kKeep_ns before
   // `now_ns` and found through a view of the same `generation`, ready to read from
@@ -98,7 +101,7 @@ class Handles {
   template <typename Visit>
   void ForEachCreation(Visit visit) {
     for (OpenFile& f : files_)
-      if (f.fd >= 0 && f.creation) visit(f);
+      if (f.file && f.creation) visit(f);
   }
   bool IsOpen(dev_t dev, ino_t ino) const;
 

@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/random.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,7 +14,9 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "pc/dos/beneath.h"
+#include "pc/dos/host_beneath.h"
+#include "pc/dos/host_file.h"
+#include "pc/dos/paths.h"
 
 namespace pc::dos {
 namespace {
@@ -128,7 +131,10 @@ bool HostDrive::Present() {
   return root_fd_ >= 0 && fstat(root_fd_, &st) == 0 && st.st_nlink > 0;
 }
 
-int HostDrive::OpenDirectory(const std::string& dir) { return OpenBeneath(root_fd_, dir, kDirFlags); }
+std::unique_ptr<HeldDirectory> HostDrive::Hold(const std::string& dir) {
+  const int fd = OpenBeneath(root_fd_, dir, kDirFlags);
+  return fd >= 0 ? std::make_unique<HostDirectory>(fd) : nullptr;
+}
 
 int HostDrive::ReadEntries(int dir_fd, std::vector<HostEntry>& raw, std::vector<std::string>& left) {
   const int fd = openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -272,23 +278,24 @@ int HostDrive::Status(const std::string& path, struct stat& st) {
   return result;
 }
 
-int HostDrive::OpenFile(const std::string& path, int flags, struct stat& st) {
+std::unique_ptr<File> HostDrive::Open(const std::string& path, OpenFor access, struct stat& st, int& error) {
+  const int flags = access == OpenFor::kRead ? O_RDONLY : access == OpenFor::kWrite ? O_WRONLY : O_RDWR;
   // O_NONBLOCK: an open of a FIFO or a device returns at once instead of waiting for
   // the other end, and the status of what was opened decides.
   const int fd = OpenBeneath(root_fd_, path, flags | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY, 0666);
   if (fd < 0) {
-    if (errno == ENXIO || errno == EISDIR || errno == EWOULDBLOCK) errno = ENOENT;
-    return -1;
+    error = errno == ENXIO || errno == EISDIR || errno == EWOULDBLOCK ? ENOENT : errno;
+    return nullptr;
   }
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    errno = ENOENT;
-    return -1;
+    error = ENOENT;
+    return nullptr;
   }
   // O_NONBLOCK stays set: on a regular file it changes nothing, for reads and writes
   // of regular files never wait for another party, and clearing it would cost every
   // open a host call.
-  return fd;
+  return std::make_unique<HostFile>(fd, faults_);
 }
 
 void HostDrive::RemoveLeftBehind(int dir_fd, const std::vector<std::string>& left) {
@@ -317,10 +324,14 @@ void HostDrive::SyncDirectory(int dir_fd) {
   ::close(fd);
 }
 
-int HostDrive::CreateHidden(const std::string& dir, std::string& hidden, struct stat& st) {
+std::unique_ptr<File> HostDrive::CreateHidden(const std::string& dir, std::string& hidden, struct stat& st,
+                                              int& error) {
   const CallFd dir_guard(dir.empty() ? root_fd_ : OpenBeneath(root_fd_, dir, kDirFlags), root_fd_);
   const int dir_fd = dir_guard.get();
-  if (dir_fd < 0) return -1;
+  if (dir_fd < 0) {
+    error = errno;
+    return nullptr;
+  }
   int fd = -1;
   for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
     if (const int injected = Inject(faults_, HostChange::kCreate); injected > 0) {
@@ -344,15 +355,17 @@ int HostDrive::CreateHidden(const std::string& dir, std::string& hidden, struct 
       errno = EAGAIN;
     }
   }
-  return fd;
+  if (fd < 0) {
+    error = errno;
+    return nullptr;
+  }
+  return std::make_unique<HostFile>(fd, faults_);
 }
 
-int HostDrive::PutInPlace(int fd, const std::string& dir, const std::string& hidden, const std::string& name,
+int HostDrive::PutInPlace(File& file, const std::string& dir, const std::string& hidden, const std::string& name,
                           const FileId* replaces) {
   // The data first, so that a power cut after the rename finds them on the disk.
-  int flushed = Inject(faults_, HostChange::kSync);
-  if (flushed == HostFaults::kProceed) flushed = fdatasync(fd) == 0 ? 0 : errno;
-  if (flushed > 0 && !FlushRefused(flushed)) return flushed;
+  if (const int flushed = file.Sync(); flushed != 0 && !FlushRefused(flushed)) return flushed;
   const CallFd dir_guard(dir.empty() ? root_fd_ : OpenBeneath(root_fd_, dir, kDirFlags), root_fd_);
   const int dir_fd = dir_guard.get();
   if (dir_fd < 0) return errno;
@@ -443,6 +456,13 @@ int HostDrive::Rename(const std::string& from, const std::string& to) {
   return result;
 }
 
-int HostDrive::FreeSpace(struct statvfs& vfs) { return fstatvfs(root_fd_, &vfs) == 0 ? 0 : errno; }
+int HostDrive::FreeSpace(Space& space) {
+  struct statvfs vfs {};
+  if (fstatvfs(root_fd_, &vfs) != 0) return errno;
+  const uint64_t unit = vfs.f_frsize != 0 ? vfs.f_frsize : vfs.f_bsize;
+  space.free = uint64_t(vfs.f_bavail) * unit;
+  space.total = uint64_t(vfs.f_blocks) * unit;
+  return 0;
+}
 
 }  // namespace pc::dos

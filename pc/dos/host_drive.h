@@ -44,15 +44,16 @@ class HostDrive final : public Drive {
   Directory* Peek(const std::string& dir) override { return cache_.Peek(dir); }
   bool FollowLink(const std::string& path, std::string& real, EntryKind& kind) override;
   int Status(const std::string& path, struct stat& st) override;
-  int OpenFile(const std::string& path, int flags, struct stat& st) override;
-  int CreateHidden(const std::string& dir, std::string& hidden, struct stat& st) override;
-  int PutInPlace(int fd, const std::string& dir, const std::string& hidden, const std::string& name,
+  std::unique_ptr<File> Open(const std::string& path, OpenFor access, struct stat& st, int& error) override;
+  std::unique_ptr<File> CreateHidden(const std::string& dir, std::string& hidden, struct stat& st,
+                                     int& error) override;
+  int PutInPlace(File& file, const std::string& dir, const std::string& hidden, const std::string& name,
                  const FileId* replaces) override;
   void DropHidden(const std::string& dir, const std::string& hidden) override;
-  int OpenDirectory(const std::string& dir) override;
+  std::unique_ptr<HeldDirectory> Hold(const std::string& dir) override;
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
-  int FreeSpace(struct statvfs& vfs) override;
+  int FreeSpace(Space& space) override;
   void Invalidate(const std::string& dir) override { cache_.Invalidate(dir); }
   void ForgetStatuses(const std::string& dir) override { cache_.ForgetStatuses(dir); }
   void ForgetStatus(const std::string& dir, const std::string& host) override { cache_.ForgetStatus(dir, host); }

@@ -1,6 +1,6 @@
 // Opening beneath a drive's directory, with the kernel's openat2 and with the walk
 // one component at a time that stands in for it on older kernels.
-#include "pc/dos/beneath.h"
+#include "pc/dos/host_beneath.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

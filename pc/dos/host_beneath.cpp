@@ -1,4 +1,4 @@
-#include "pc/dos/beneath.h"
+#include "pc/dos/host_beneath.h"
 
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -66,32 +66,6 @@ int OpenBeneath(int root_fd, const std::string& path, int flags, mode_t mode) {
     no_openat2.store(true, std::memory_order_relaxed);
   }
   return OpenBeneathStepwise(root_fd, path, flags, mode);
-}
-
-std::string JoinPath(const std::string& dir, std::string_view name) {
-  if (dir.empty()) return std::string(name);
-  std::string path;
-  path.reserve(dir.size() + 1 + name.size());
-  path += dir;
-  path += '/';
-  path += name;
-  return path;
-}
-
-std::string ParentPath(const std::string& path) {
-  const size_t cut = path.rfind('/');
-  return cut == std::string::npos ? std::string() : path.substr(0, cut);
-}
-
-std::string LastComponent(const std::string& path) {
-  const size_t cut = path.rfind('/');
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-bool Inside(const std::string& root, const std::string& path) {
-  if (root == "/") return !path.empty() && path[0] == '/';
-  return path.size() >= root.size() && path.compare(0, root.size(), root) == 0 &&
-         (path.size() == root.size() || path[root.size()] == '/');
 }
 
 }  // namespace pc::dos

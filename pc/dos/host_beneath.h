@@ -1,8 +1,5 @@
 #pragma once
-// Opening a host path beneath a drive's directory, and the drive-relative paths that
-// name entries in it. A drive-relative path is "" for the drive's directory itself,
-// else its components joined by '/', with no "." or ".." and no link in it: the walk
-// from a DOS path resolves links before anything is opened.
+// Opening a host path (drive-relative, see paths.h) beneath a host drive's directory.
 //
 // Every host access of a drive starts from the descriptor of its directory, so that
 // no change another program makes on the way (a directory exchanged for a link, a
@@ -10,7 +7,6 @@
 #include <sys/types.h>
 
 #include <string>
-#include <string_view>
 
 namespace pc::dos {
 
@@ -23,13 +19,5 @@ namespace pc::dos {
 int OpenBeneath(int root_fd, const std::string& path, int flags, mode_t mode = 0);
 // The walk without openat2, on its own so that it can be tried on any kernel.
 int OpenBeneathStepwise(int root_fd, const std::string& path, int flags, mode_t mode = 0);
-
-// "dir/name", or "name" in the drive's directory.
-std::string JoinPath(const std::string& dir, std::string_view name);
-// The directory part and the last component of a drive-relative path.
-std::string ParentPath(const std::string& path);
-std::string LastComponent(const std::string& path);
-// True when the host path `path` is `root` or lies below it.
-bool Inside(const std::string& root, const std::string& path);
 
 }  // namespace pc::dos
