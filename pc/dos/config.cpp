@@ -55,7 +55,7 @@ std::string CheckDosConfig(const DosConfig& config) {
   for (const DriveMapping& d : config.drives) {
     if (std::string problem = DriveProblem(before, d); !problem.empty()) return problem;
     before.drives.push_back(d);
-    if (d.floppy && d.directory.empty()) continue;
+    if (config.own_drives.count(d.letter) != 0 || (d.floppy && d.directory.empty())) continue;
     if (const std::string problem = DirectoryProblem(d.directory); !problem.empty()) {
       return std::string(1, d.letter) + ": " + d.directory.string() + ": " + problem;
     }
@@ -68,7 +68,7 @@ char StartDriveLetter(const DosConfig& config) {
   for (const DriveMapping& d : config.drives) {
     if (d.letter == 'C') return 'C';
     if (lowest == 0 || d.letter < lowest) lowest = d.letter;
-    const bool full = !(d.floppy && d.directory.empty());
+    const bool full = !(d.floppy && d.directory.empty()) || config.own_drives.count(d.letter) != 0;
     if (full && (lowest_full == 0 || d.letter < lowest_full)) lowest_full = d.letter;
   }
   return lowest_full != 0 ? lowest_full : lowest;

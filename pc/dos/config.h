@@ -5,6 +5,8 @@
 // builds its list with them and the PC's own check is made of them.
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,11 +26,16 @@ struct DriveMapping {
 };
 
 namespace dos {
+class Drive;
 class HostFaults;
-}
+}  // namespace dos
 
 struct DosConfig {
   std::vector<DriveMapping> drives;
+  // Drives handed over whole instead of host directories (memory drives, for tests and
+  // fuzzing), by letter: a mapped letter found here takes its drive, and the mapping's
+  // directory is not used.
+  std::map<char, std::shared_ptr<dos::Drive>> own_drives = {};
   // For tests: the hook before each host call that changes a file (see faults.h).
   dos::HostFaults* faults = nullptr;
 };

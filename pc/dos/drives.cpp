@@ -16,8 +16,11 @@ Drives::Drives(const DosConfig& config) {
     d.mapped = true;
     d.floppy = m.floppy;
     d.read_only = m.read_only;
-    d.empty = m.floppy && m.directory.empty();
-    if (!d.empty) {
+    const auto own = config.own_drives.find(m.letter);
+    d.empty = m.floppy && m.directory.empty() && own == config.own_drives.end();
+    if (own != config.own_drives.end()) {
+      d.files = own->second;
+    } else if (!d.empty) {
       auto files = std::make_unique<HostDrive>(m.directory, m.read_only, config.faults);
       if (files->opened()) d.files = std::move(files);
     }

@@ -25,7 +25,7 @@ struct Letter {
   bool floppy = false;
   bool read_only = false;
   bool empty = false;              // a diskette drive with no diskette
-  std::unique_ptr<Drive> files;    // nullptr when empty or its directory is not there
+  std::shared_ptr<Drive> files;    // nullptr when empty or its directory is not there
 };
 
 // Where a DOS path leads. Paths are drive-relative (see beneath.h).

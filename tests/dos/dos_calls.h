@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "pc/dos/memory_drive.h"
 #include "pc/machine.h"
 #include "tests/support/test_pc.h"
 
@@ -29,6 +31,16 @@ inline pc::DriveMapping Hd(char letter, const std::filesystem::path& dir, bool r
 
 inline pc::DriveMapping Floppy(char letter, const std::filesystem::path& dir = {}) {
   return pc::DriveMapping{letter, dir, true, false};
+}
+
+// A drive list of memory drives: each letter on the drive given, as a hard disk.
+inline pc::MachineConfig InMemory(std::vector<std::pair<char, std::shared_ptr<pc::dos::MemoryDrive>>> drives) {
+  pc::MachineConfig config;
+  for (auto& [letter, drive] : drives) {
+    config.dos.drives.push_back(pc::DriveMapping{letter, {}, false, false});
+    config.dos.own_drives[letter] = std::move(drive);
+  }
+  return config;
 }
 
 // Runs `body` on a thread without the capabilities that let root read any
