@@ -9,6 +9,7 @@
 #include "iconops/transfer.h"
 #include "mice/mouse.h"
 #include "mice/waits.h"
+#include "names/names.h"
 #include "panes/records.h"
 #include "screentext/layout.h"
 #include "screentext/screentext.h"
@@ -37,13 +38,13 @@ void SpaceWarning(Program& program, const std::string& drive) {
   MouseCall(program.mouse, kHidePointer);
   PlayCue(program.pf.sound, kWarningCue);
   const platform::SavedRect saved = screen.SaveRect(272, 270, 364, 320);
-  screen.FillBox(272, 270, 364, 320, 7);
-  screen.DrawBox(272, 270, 364, 320, 0);
-  screen.DrawBox(273, 271, 363, 319, 8);
-  ShadowText(screen, "NOT ENOUGH", 278, 276, 8, 274, 0);
-  ShadowText(screen, "DRIVE SPACE", 275, 286, 8, 284, 0);
-  ShadowText(screen, " ON DRIVE", 275, 296, 8, 294, 0);
-  ShadowText(screen, drive, 315, 306, 8, 304, 0, 2);
+  screen.FillBox(272, 270, 364, 320, kLightGrey);
+  screen.DrawBox(272, 270, 364, 320, kBlack);
+  screen.DrawBox(273, 271, 363, 319, kDarkGrey);
+  ShadowText(screen, "NOT ENOUGH", 278, 276, kDarkGrey, 274, kBlack);
+  ShadowText(screen, "DRIVE SPACE", 275, 286, kDarkGrey, 284, kBlack);
+  ShadowText(screen, " ON DRIVE", 275, 296, kDarkGrey, 294, kBlack);
+  ShadowText(screen, drive, 315, 306, kDarkGrey, 304, kBlack, 2);
   PauseSeconds(program.pf.clock, 3.0f);
   MouseCall(program.mouse, kShowPointer);
   screen.RestoreRect(272, 270, saved);
@@ -51,10 +52,10 @@ void SpaceWarning(Program& program, const std::string& drive) {
 
 // A raised answer box of the overwrite prompt with its letter.
 void DrawAnswerBox(platform::Screen& screen, int top, std::string_view letter) {
-  screen.FillBox(308, top, 328, top + 14, 7);
-  screen.DrawBox(308, top, 328, top + 14, 0);
-  screen.DrawBox(309, top + 1, 327, top + 13, 8);
-  ShadowText(screen, letter, 315, top + 5, 8, top + 4, 0);
+  screen.FillBox(308, top, 328, top + 14, kLightGrey);
+  screen.DrawBox(308, top, 328, top + 14, kBlack);
+  screen.DrawBox(309, top + 1, 327, top + 13, kDarkGrey);
+  ShadowText(screen, letter, 315, top + 5, kDarkGrey, top + 4, kBlack);
 }
 
 // The two answer boxes share their columns.
@@ -72,11 +73,11 @@ bool ConfirmOverwrite(Program& program, int16_t sourceSide, const std::string& s
   MouseCall(mouse, kHidePointer);
   SetPointerShape(mouse, mouse.standardPointer);
   const platform::SavedRect saved = screen.SaveRect(228, 240, 409, 330);
-  screen.FillBox(228, 240, 409, 330, 8);
-  screen.DrawBox(228, 240, 409, 330, 0);
-  screen.DrawBox(229, 241, 408, 329, 7);
-  ShadowText(screen, "SAME FILE NAME EXISTS!", 232, 250, 7, 249, 0);
-  ShadowText(screen, "OVERWRITE THE FILE?", 243, 266, 7, 265, 0);
+  screen.FillBox(228, 240, 409, 330, kDarkGrey);
+  screen.DrawBox(228, 240, 409, 330, kBlack);
+  screen.DrawBox(229, 241, 408, 329, kLightGrey);
+  ShadowText(screen, "SAME FILE NAME EXISTS!", 232, 250, kLightGrey, 249, kBlack);
+  ShadowText(screen, "OVERWRITE THE FILE?", 243, 266, kLightGrey, 265, kBlack);
   DrawAnswerBox(screen, kYesY.lo, "Y");
   DrawAnswerBox(screen, kNoY.lo, "N");
   const std::string& leftFile = sourceSide == kLeftSide ? sourceFile : destinationFile;
@@ -84,7 +85,7 @@ bool ConfirmOverwrite(Program& program, int16_t sourceSide, const std::string& s
   int16_t error = 0;
   DrawIconFile(program.toolbox, screen, leftFile, 252, 278, error);
   DrawIconFile(program.toolbox, screen, rightFile, 353, 278, error);
-  ShadowText(screen, name, 271, 318, 8, 317, 0);
+  ShadowText(screen, name, 271, 318, kDarkGrey, 317, kBlack);
   program.pf.sound.PlayNotes("O2L38G");
   MouseCall(mouse, kShowPointer);
   PauseSeconds(program.pf.clock, 0.3f);

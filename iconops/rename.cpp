@@ -9,6 +9,7 @@
 #include "iconops/iconops.h"
 #include "mice/mouse.h"
 #include "mice/waits.h"
+#include "names/names.h"
 #include "screentext/layout.h"
 #include "screentext/screentext.h"
 
@@ -44,8 +45,8 @@ constexpr Span kNameCodes{48, 90};
 
 // The entry field with the name typed so far and, while there is room, the cursor.
 void DrawField(platform::Screen& screen, const std::string& typed) {
-  screen.FillBox(282, 84, 352, 93, 7);
-  ShadowText(screen, typed.size() < kMaxLength ? typed + "_" : typed, 282, 86, 0, 85, 15);
+  screen.FillBox(282, 84, 352, 93, kLightGrey);
+  ShadowText(screen, typed.size() < kMaxLength ? typed + "_" : typed, 282, 86, kBlack, 85, kWhite);
 }
 
 // The typed name, or nothing after Esc.
@@ -92,15 +93,16 @@ void EnterName(Program& program, int16_t side, int16_t x, int16_t y) {
 
   auto& screen = program.pf.screen;
   auto& clock = program.pf.clock;
-  screen.FillBox(244, 12, 394, 94, 7);
+  screen.FillBox(244, 12, 394, 94, kLightGrey);
   DrawPanelTexts(screen, kFormTexts);
   PauseSeconds(clock, 0.2f);
-  for (int colour = 1; colour <= 4; ++colour) {
+  // The field flashes blue, green, cyan and red before it opens.
+  for (int colour = kBlue; colour <= kRed; ++colour) {
     screen.FillBox(282, 84, 352, 93, colour);
     PauseSeconds(clock, 0.1f);
   }
-  screen.FillBox(282, 84, 352, 93, 7);
-  DrawScaledText(screen, "_", 282, 85, 1, 1, 1);
+  screen.FillBox(282, 84, 352, 93, kLightGrey);
+  DrawScaledText(screen, "_", 282, 85, 1, 1, kBlue);
   program.toolbox.FlushKeyboard();
 
   if (const auto typed = ReadName(program)) {

@@ -19,25 +19,26 @@ namespace {
 void DrawScrollArrows(platform::Screen& screen, int left) {
   const int x = left + 8;
   const int t = rows::kHeaderTop;
-  ShadowText(screen, "U", x, t + 11, 8, t + 10, 0);
-  ShadowText(screen, "P", x, t + 20, 8, t + 19, 0);
-  ShadowText(screen, "D", x, t + 73, 8, t + 72, 0);
-  ShadowText(screen, "N", x, t + 82, 8, t + 81, 0);
-  screen.DrawLine(left + 7, t + 50, left + 17, t + 50, 0);
+  ShadowText(screen, "U", x, t + 11, kDarkGrey, t + 10, kBlack);
+  ShadowText(screen, "P", x, t + 20, kDarkGrey, t + 19, kBlack);
+  ShadowText(screen, "D", x, t + 73, kDarkGrey, t + 72, kBlack);
+  ShadowText(screen, "N", x, t + 82, kDarkGrey, t + 81, kBlack);
+  screen.DrawLine(left + 7, t + 50, left + 17, t + 50, kBlack);
 }
 
 // The sunken groove under a list panel's caption.
 void DrawCaptionGroove(platform::Screen& screen, int left, int right) {
   const int t = rows::kHeaderTop;
-  screen.DrawBox(left + 6, t + 17, right - 6, t + 19, 0);
-  screen.DrawLine(left + 6, t + 18, right - 6, t + 18, 3);
+  screen.DrawBox(left + 6, t + 17, right - 6, t + 19, kBlack);
+  screen.DrawLine(left + 6, t + 18, right - 6, t + 18, kCyan);
 }
 
 struct PaletteEntry {
   int red, green, blue;
 };
 
-// Colour 7, the face of every panel, is darker than colour 8, the grey of shadows.
+// Light grey (7), the face of every panel, is darker than dark grey (8), the grey of
+// shadows.
 constexpr std::array<PaletteEntry, 16> kScreenPalette{{
     {0, 0, 0},
     {0, 0, 44},
@@ -76,7 +77,7 @@ void DrawHeaderPanel(platform::Screen& screen, const Span& span) {
 }
 
 void DrawCaption(platform::Screen& screen, std::string_view caption, int x) {
-  ShadowText(screen, caption, x, rows::kCaptionY + 1, 8, rows::kCaptionY, 0);
+  ShadowText(screen, caption, x, rows::kCaptionY + 1, kDarkGrey, rows::kCaptionY, kBlack);
 }
 
 void DrawDrivePanel(platform::Screen& screen, const SideLayout& side) {
@@ -91,7 +92,7 @@ void DrawDirPanel(platform::Screen& screen, const SideLayout& side) {
   DrawCaptionGroove(screen, side.dirPanel.lo, side.dirPanel.hi);
   ClearListRows(screen, side.dirRows.lo, side.dirRows.hi);
   DrawCaption(screen, "DIRECTORY", side.dirCaptionX);
-  screen.DrawLine(side.dirDivider, rows::kListTop + 1, side.dirDivider, rows::kListBottom, 8);
+  screen.DrawLine(side.dirDivider, rows::kListTop + 1, side.dirDivider, rows::kListBottom, kDarkGrey);
 }
 
 void DrawArrowPanel(platform::Screen& screen, const Span& span) {
@@ -101,14 +102,14 @@ void DrawArrowPanel(platform::Screen& screen, const Span& span) {
 
 void DrawPagePanel(platform::Screen& screen, const SideLayout& side) {
   DrawRaisedPanel(screen, side.pagePanel.lo, rows::kPagePanel.lo, side.pagePanel.hi, rows::kPagePanel.hi);
-  ShadowText(screen, "UP   DN", side.pageCaptionX, rows::kPageTextY + 1, 8, rows::kPageTextY, 0);
-  screen.DrawLine(side.pageDivider, rows::kPageButtons.lo, side.pageDivider, rows::kPageButtons.hi, 0);
+  ShadowText(screen, "UP   DN", side.pageCaptionX, rows::kPageTextY + 1, kDarkGrey, rows::kPageTextY, kBlack);
+  screen.DrawLine(side.pageDivider, rows::kPageButtons.lo, side.pageDivider, rows::kPageButtons.hi, kBlack);
 }
 
 // The icon area of a side: its background and its black frame.
 void DrawIconArea(platform::Screen& screen, const SideLayout& side, int16_t backgroundColour) {
   screen.FillBox(side.iconArea.lo, rows::kIconArea.lo, side.iconArea.hi, rows::kIconArea.hi, backgroundColour);
-  screen.DrawBox(side.iconFrame.lo, rows::kIconArea.lo - 1, side.iconFrame.hi, rows::kIconArea.hi + 1, 0);
+  screen.DrawBox(side.iconFrame.lo, rows::kIconArea.lo - 1, side.iconFrame.hi, rows::kIconArea.hi + 1, kBlack);
 }
 
 }  // namespace
@@ -129,9 +130,9 @@ void DrawLeftHeader(platform::Screen& screen) {
   DrawArrowPanel(screen, side.driveArrowsPanel);
   DrawDrivePanel(screen, side);
   // Dark strips close the drive list and the directory list on their right.
-  screen.DrawBox(side.drivePanel.hi - 2, rows::kHeaderTop + 1, side.drivePanel.hi, rows::kHeaderBottom - 1, 0);
+  screen.DrawBox(side.drivePanel.hi - 2, rows::kHeaderTop + 1, side.drivePanel.hi, rows::kHeaderBottom - 1, kBlack);
   DrawDirPanel(screen, side);
-  screen.DrawBox(side.dirPanel.hi - 2, rows::kHeaderTop + 1, side.dirPanel.hi - 1, rows::kHeaderBottom - 1, 0);
+  screen.DrawBox(side.dirPanel.hi - 2, rows::kHeaderTop + 1, side.dirPanel.hi - 1, rows::kHeaderBottom - 1, kBlack);
   DrawArrowPanel(screen, side.dirArrowsPanel);
   DrawPagePanel(screen, side);
 }
@@ -143,7 +144,7 @@ void DrawRightHeader(platform::Screen& screen) {
   DrawArrowPanel(screen, side.dirArrowsPanel);
   DrawDirPanel(screen, side);
   DrawDrivePanel(screen, side);
-  screen.DrawBox(side.drivePanel.hi - 2, rows::kHeaderTop + 1, side.drivePanel.hi, rows::kHeaderBottom - 1, 0);
+  screen.DrawBox(side.drivePanel.hi - 2, rows::kHeaderTop + 1, side.drivePanel.hi, rows::kHeaderBottom - 1, kBlack);
   DrawArrowPanel(screen, side.driveArrowsPanel);
   DrawPagePanel(screen, side);
 }
@@ -159,24 +160,24 @@ void DrawMainScreen(Program& program) {
   auto& screen = program.pf.screen;
   screen.ClearScreen();
 
-  screen.DrawBox(0, 0, 639, 479, 8);
-  screen.DrawBox(1, 1, 638, 478, 0);
-  screen.DrawBox(2, 2, 637, 477, 14);
-  screen.DrawBox(3, 3, 636, 476, 8);
-  screen.DrawBox(4, 4, 635, 475, 0);
-  screen.FillBox(5, 5, 634, 474, 7);
+  screen.DrawBox(0, 0, 639, 479, kDarkGrey);
+  screen.DrawBox(1, 1, 638, 478, kBlack);
+  screen.DrawBox(2, 2, 637, 477, kYellow);
+  screen.DrawBox(3, 3, 636, 476, kDarkGrey);
+  screen.DrawBox(4, 4, 635, 475, kBlack);
+  screen.FillBox(5, 5, 634, 474, kLightGrey);
 
   // The groove between the two icon areas, and the sunken strip between the page
   // buttons.
-  screen.FillBox(318, 101, 320, 452, 7);
-  screen.DrawLine(319, 101, 319, 452, 0);
+  screen.FillBox(318, 101, 320, 452, kLightGrey);
+  screen.DrawLine(319, 101, 319, 452, kBlack);
   screen.DrawBox(LayoutOf(1).pagePanel.hi - 1, rows::kPagePanel.lo + 1, LayoutOf(2).pagePanel.lo + 5,
-                 rows::kPagePanel.hi - 1, 0);
+                 rows::kPagePanel.hi - 1, kBlack);
 
   DrawIconArea(screen, LayoutOf(1), program.backgroundColour);
   DrawIconArea(screen, LayoutOf(2), program.backgroundColour);
 
-  ShadowText(screen, "MORVANTE", 284, 12, 8, 11, 0, 2);
+  ShadowText(screen, "MORVANTE", 284, 12, kDarkGrey, 11, kBlack, 2);
 
   DrawLeftHeader(screen);
   DrawRightHeader(screen);
@@ -185,7 +186,7 @@ void DrawMainScreen(Program& program) {
   BuildDriveList(program);
 
   // The black edge of the space between the headers, where the dialogs open.
-  screen.DrawBox(236, 5, 402, 100, 0);
+  screen.DrawBox(236, 5, 402, 100, kBlack);
 
   ResetPane(program, kLeftSide);
   ResetPane(program, kRightSide);

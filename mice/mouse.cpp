@@ -125,12 +125,12 @@ void CheckMouse(Mouse& mouse) {
   pf.screen.SetScreenMode(13);
   pf.screen.SetScreenMode(12);
   pf.screen.ClearScreen();
-  pf.screen.FloodFill(0, 0, 7);
+  pf.screen.FloodFill(0, 0, kLightGrey);
   PlayCue(pf.sound, kWarningCue);
-  ShadowText(pf.screen, "MOUSE NOT INSTALLED!", 235, 193, 0, 190, 1, 2);
+  ShadowText(pf.screen, "MOUSE NOT INSTALLED!", 235, 193, kBlack, 190, kBlue, 2);
   PauseSeconds(pf.clock, 0.6f);
   PlayCue(pf.sound, kWarningCue);
-  ShadowText(pf.screen, "A mouse is required!", 235, 233, 0, 230, 1, 2);
+  ShadowText(pf.screen, "A mouse is required!", 235, 233, kBlack, 230, kBlue, 2);
   PauseSeconds(pf.clock, 3.0f);
   pf.screen.SetScreenMode(0);
   pf.screen.ClearScreen();

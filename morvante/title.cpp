@@ -4,6 +4,7 @@
 
 #include "grafprin/grafprin.h"
 #include "makescrn/makescrn.h"
+#include "names/names.h"
 
 // The title is drawn while every colour is black, then its own palette lights it at
 // once. Only the product name is drawn in colour 8, so stepping DAC register 8 from
@@ -71,10 +72,10 @@ struct Caption {
 };
 
 constexpr std::array<Caption, 4> kCaptions{{
-    {"KORRINDALE", 204, 172, 170, 3, 2, 14},
-    {"presents", 256, 212, 210, 2, 2, 4},
-    {"MORVANTE", 224, 243, 240, 4, 3, 8},
-    {"v 1.00", 294, 283, 281, 1, 1, 6},
+    {"KORRINDALE", 204, 172, 170, 3, 2, kYellow},
+    {"presents", 256, 212, 210, 2, 2, kRed},
+    {"MORVANTE", 224, 243, 240, 4, 3, kDarkGrey},
+    {"v 1.00", 294, 283, 281, 1, 1, kBrown},
 }};
 
 constexpr int kLeftBirdX = 136;
@@ -90,10 +91,10 @@ void Text(platform::Screen& screen, const Caption& c, int y, int colour) {
 // The plaque's black rectangle reaches beyond its coloured face: two pixels at the
 // left, three at the right, the top and the bottom.
 void DrawPlaque(platform::Screen& screen) {
-  screen.FillBox(128, 157, 514, 344, 0);
-  screen.FillBox(130, 160, 511, 341, 5);
-  screen.DrawBox(130, 160, 511, 341, 13);
-  screen.DrawBox(131, 161, 510, 340, 0);
+  screen.FillBox(128, 157, 514, 344, kBlack);
+  screen.FillBox(130, 160, 511, 341, kMagenta);
+  screen.DrawBox(130, 160, 511, 341, kLightMagenta);
+  screen.DrawBox(131, 161, 510, 340, kBlack);
 }
 
 void DrawBirds(platform::Screen& screen) {
@@ -116,10 +117,10 @@ void ShowTitle(platform::Platform& pf) {
   screen.SetScreenMode(12);
   screen.ClearScreen();
   BlackOutPalette(pf.ports);
-  screen.FillBox(0, 0, 639, 479, 15);
+  screen.FillBox(0, 0, 639, 479, kWhite);
   DrawPlaque(screen);
   for (const Caption& c : kCaptions) {
-    Text(screen, c, c.shadowY, 0);
+    Text(screen, c, c.shadowY, kBlack);
     Text(screen, c, c.faceY, c.colour);
   }
   DrawBirds(screen);

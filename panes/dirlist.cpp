@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "mice/redraw.h"
+#include "names/names.h"
 #include "panes/explattr.h"
 #include "panes/records.h"
 #include "screentext/layout.h"
@@ -33,7 +34,7 @@ void DrawNames(Program& program, int16_t side, int first) {
 void ClearDirColumn(platform::Screen& screen, int16_t side) {
   const SideLayout& layout = LayoutOf(side);
   ClearListRows(screen, layout.dirRows.lo, layout.dirRows.hi);
-  screen.DrawLine(layout.dirDivider, rows::kListTop, layout.dirDivider, rows::kListBottom, 8);
+  screen.DrawLine(layout.dirDivider, rows::kListTop, layout.dirDivider, rows::kListBottom, kDarkGrey);
 }
 
 void ReadDirList(Program& program, int16_t side) {

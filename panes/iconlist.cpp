@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "mice/redraw.h"
+#include "names/names.h"
 #include "panes/records.h"
 #include "screentext/layout.h"
 #include "screentext/screentext.h"
@@ -21,7 +22,7 @@ constexpr int16_t kPage = rows::kIconGridRows * rows::kIconGridColumns;
 
 // A caption of the icon area's bar: one pixel lower in colour 7, then in colour 0.
 void DrawCaption(platform::Screen& screen, const std::string& text, int x) {
-  ShadowText(screen, text, x, rows::kIconCaptionY + 1, 7, rows::kIconCaptionY, 0);
+  ShadowText(screen, text, x, rows::kIconCaptionY + 1, kLightGrey, rows::kIconCaptionY, kBlack);
 }
 
 }  // namespace
@@ -69,8 +70,8 @@ void DrawIconPanel(Program& program, int16_t side) {
   const Span& area = layout.iconArea;
   auto& screen = program.pf.screen;
   screen.FillBox(area.lo, rows::kIconArea.lo, area.hi, rows::kIconArea.hi, program.backgroundColour);
-  screen.FillBox(area.lo, rows::kIconArea.lo, area.hi, rows::kCaptionBarBottom, 8);
-  screen.DrawLine(area.lo, rows::kCaptionBarBottom, area.hi, rows::kCaptionBarBottom, 0);
+  screen.FillBox(area.lo, rows::kIconArea.lo, area.hi, rows::kCaptionBarBottom, kDarkGrey);
+  screen.DrawLine(area.lo, rows::kCaptionBarBottom, area.hi, rows::kCaptionBarBottom, kBlack);
   DrawCaption(screen, "DRV- " + program.pane(side).path.substr(0, 1), layout.iconDriveCaptionX);
 }
 

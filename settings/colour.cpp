@@ -4,6 +4,7 @@
 #include "grafprin/grafprin.h"
 #include "mice/mouse.h"
 #include "mice/waits.h"
+#include "names/names.h"
 #include "panes/iconlist.h"
 #include "screentext/layout.h"
 #include "screentext/saveunder.h"
@@ -35,7 +36,7 @@ constexpr Button kDown{330, 351, 78, "DN", 0};
 bool Hits(const Button& b, int x, int y) { return b.x1 <= x && x <= b.x2 && b.y - 3 <= y && y <= b.y + 9; }
 
 void DrawColourNumber(platform::Screen& screen, int16_t colour) {
-  ShadowText(screen, NumberText(colour), 307, 79, 8, 78, 0);
+  ShadowText(screen, NumberText(colour), 307, 79, kDarkGrey, 78, kBlack);
 }
 
 // Both icon areas below their caption bars in the colour, then both grids on it.
@@ -54,7 +55,7 @@ void Step(Program& p, int by) {
   if (colour > 15) colour = 0;
   if (colour < 0) colour = 15;
   p.backgroundColour = static_cast<int16_t>(colour);
-  p.pf.screen.FillBox(307, 78, 321, 90, 7);
+  p.pf.screen.FillBox(307, 78, 321, 90, kLightGrey);
   DrawColourNumber(p.pf.screen, p.backgroundColour);
   RepaintPanes(p);
   PauseSeconds(p.pf.clock, 0.1f);
@@ -63,8 +64,8 @@ void Step(Program& p, int by) {
 
 void DrawDialog(platform::Screen& screen, int16_t colour) {
   DrawDialogFrame(screen);
-  ShadowText(screen, "CHANGE", 293, 15, 8, 14, 0);
-  ShadowText(screen, "BACKGROUND COLOR", 257, 23, 8, 22, 0);
+  ShadowText(screen, "CHANGE", 293, 15, kDarkGrey, 14, kBlack);
+  ShadowText(screen, "BACKGROUND COLOR", 257, 23, kDarkGrey, 22, kBlack);
   for (const Button& b : {kSave, kClose, kUp, kDown})
     DrawButton(screen, b.x1, b.x2, b.y, b.text, b.x1 + 3 + b.dx);
   DrawColourNumber(screen, colour);

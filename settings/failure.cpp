@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "grafprin/grafprin.h"
+#include "names/names.h"
 #include "platform/console.h"
 
 // The screen stands in for the text console that the program never opens: the lines
@@ -14,7 +15,6 @@ namespace morvante {
 namespace {
 
 constexpr int16_t kRowHeight = 16;
-constexpr int16_t kWhite = 15;
 
 }  // namespace
 

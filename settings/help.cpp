@@ -2,6 +2,7 @@
 
 #include "mice/mouse.h"
 #include "mice/waits.h"
+#include "names/names.h"
 #include "screentext/saveunder.h"
 #include "screentext/screentext.h"
 #include "settings/dialog.h"
@@ -61,7 +62,7 @@ void DrawMenu(platform::Screen& screen) {
   for (const int x : {250, 380}) {
     int row = 34;
     for (const std::string_view letter : kLetters) {
-      ShadowText(screen, letter, x, row + 1, 8, row, 0);
+      ShadowText(screen, letter, x, row + 1, kDarkGrey, row, kBlack);
       row += 12;
     }
   }
@@ -76,10 +77,10 @@ const HelpTopic* TopicAt(int y) {
 }
 
 void DrawCloseButton(platform::Screen& screen) {
-  screen.FillBox(kCloseX1, kCloseY1, kCloseX2, kCloseY2, 15);
-  screen.DrawBox(kCloseX1, kCloseY1, kCloseX2, kCloseY2, 0);
-  screen.DrawBox(kCloseX1 + 1, kCloseY1 + 1, kCloseX2 - 1, kCloseY2 - 1, 7);
-  ShadowText(screen, "CLOSE", 299, 104, 7, 103, 12);
+  screen.FillBox(kCloseX1, kCloseY1, kCloseX2, kCloseY2, kWhite);
+  screen.DrawBox(kCloseX1, kCloseY1, kCloseX2, kCloseY2, kBlack);
+  screen.DrawBox(kCloseX1 + 1, kCloseY1 + 1, kCloseX2 - 1, kCloseY2 - 1, kLightGrey);
+  ShadowText(screen, "CLOSE", 299, 104, kLightGrey, 103, kLightRed);
 }
 
 bool OnClose(const Mouse& mouse) {
@@ -93,7 +94,7 @@ void ShowTopic(Program& p, const HelpTopic& topic, const platform::SavedRect& di
   DrawDialogFrame(screen);
   int row = topic.firstRow;
   for (const std::string_view line : topic.lines) {
-    ShadowText(screen, line, topic.textX, row + 1, 1, row, 15);
+    ShadowText(screen, line, topic.textX, row + 1, kBlue, row, kWhite);
     row += 10;
   }
   const platform::SavedRect close = screen.SaveRect(kCloseX1, kCloseY1, kCloseX2, kCloseY2);

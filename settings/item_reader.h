@@ -11,12 +11,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "names/names.h"
 #include "platform/files.h"
 
 namespace morvante {
 
 // The colour of a missing or unusable settings file.
-inline constexpr int16_t kDefaultBackground = 15;
+inline constexpr int16_t kDefaultBackground = kWhite;
 
 struct SettingsItem {
   platform::FileError error = platform::FileError::kNone;  // kInputPastEnd or kNone

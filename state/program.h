@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "mice/mouse.h"
+#include "names/names.h"
 #include "state/pane.h"
 #include "platform/platform.h"
 #include "toolbox/toolbox.h"
@@ -22,7 +23,7 @@ struct Program {
   Toolbox toolbox;
   std::array<Pane, 2> panes{};  // side 1 is panes[0], side 2 panes[1]
   DriveList drives;
-  int16_t backgroundColour = 15;
+  int16_t backgroundColour = kWhite;
 
   Pane& pane(int side) { return panes[static_cast<size_t>(side - 1)]; }
 };
