@@ -46,4 +46,12 @@ void DrawScaledText(platform::Screen& screen, std::string_view text, int16_t x, 
 
 std::string NumberText(int16_t n) { return std::to_string(n); }
 
+void ShadowText(platform::Screen& screen, std::string_view text, int x, int shadowY, int shadowColour, int faceY,
+                int faceColour, int yscale) {
+  DrawScaledText(screen, text, static_cast<int16_t>(x), static_cast<int16_t>(shadowY), static_cast<int16_t>(yscale),
+                 1, static_cast<int16_t>(shadowColour));
+  DrawScaledText(screen, text, static_cast<int16_t>(x), static_cast<int16_t>(faceY), static_cast<int16_t>(yscale), 1,
+                 static_cast<int16_t>(faceColour));
+}
+
 }  // namespace morvante

@@ -19,13 +19,13 @@ constexpr std::array<PanelText, 6> kDeleteTexts{{
     {"  WHEN  DONE", 258, 66},
 }};
 
-// The CLOSE area reaches above the drawn button.
-constexpr Span kCloseY{70, 92};
+// A click takes CLOSE from well above the drawn button down to a row below it.
+constexpr Rect kCloseHit{dialogs::kModeClose.x, {70, 92}};
 
 }  // namespace
 
 void DeleteMode(Program& program) {
-  RunModePanel(program, kDeleteTexts, kCloseY, [&program](int16_t side, int16_t x, int16_t y) {
+  RunModePanel(program, kDeleteTexts, kCloseHit, [&program](int16_t side, int16_t x, int16_t y) {
     DeleteClickedIcon(program, side, x, y);
     return false;
   });

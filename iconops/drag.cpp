@@ -2,17 +2,19 @@
 // the other pane's directory: the click-versus-drag test on the clock, the folder
 // pointer while the button is held, the drop test, the space test with its warning, the
 // overwrite prompt, then the copy and the redraws.
+#include <array>
 #include <string>
 #include <string_view>
 
+#include "grafprin/grafprin.h"
 #include "iconops/iconops.h"
 #include "iconops/transfer.h"
 #include "mice/mouse.h"
 #include "mice/waits.h"
 #include "names/names.h"
 #include "panes/records.h"
+#include "screentext/dialog_kit.h"
 #include "screentext/layout.h"
-#include "screentext/screentext.h"
 #include "showicon/showicon.h"
 
 namespace morvante {
@@ -37,31 +39,24 @@ void SpaceWarning(Program& program, const std::string& drive) {
   auto& screen = program.pf.screen;
   MouseCall(program.mouse, kHidePointer);
   PlayCue(program.pf.sound, kWarningCue);
-  const platform::SavedRect saved = screen.SaveRect(272, 270, 364, 320);
-  screen.FillBox(272, 270, 364, 320, kLightGrey);
-  screen.DrawBox(272, 270, 364, 320, kBlack);
-  screen.DrawBox(273, 271, 363, 319, kDarkGrey);
+  const SavedArea saved = SaveArea(screen, dialogs::kSpaceWarning);
+  DrawFrame(screen, dialogs::kSpaceWarning, kLightGrey, kDarkGrey);
   ShadowText(screen, "NOT ENOUGH", 278, 276, kDarkGrey, 274, kBlack);
   ShadowText(screen, "DRIVE SPACE", 275, 286, kDarkGrey, 284, kBlack);
   ShadowText(screen, " ON DRIVE", 275, 296, kDarkGrey, 294, kBlack);
   ShadowText(screen, drive, 315, 306, kDarkGrey, 304, kBlack, 2);
   PauseSeconds(program.pf.clock, 3.0f);
   MouseCall(program.mouse, kShowPointer);
-  screen.RestoreRect(272, 270, saved);
+  RestoreArea(screen, saved);
 }
 
-// A raised answer box of the overwrite prompt with its letter.
-void DrawAnswerBox(platform::Screen& screen, int top, std::string_view letter) {
-  screen.FillBox(308, top, 328, top + 14, kLightGrey);
-  screen.DrawBox(308, top, 328, top + 14, kBlack);
-  screen.DrawBox(309, top + 1, 327, top + 13, kDarkGrey);
-  ShadowText(screen, letter, 315, top + 5, kDarkGrey, top + 4, kBlack);
+// The answer boxes of the overwrite prompt: light grey, each with its letter.
+constexpr ButtonColours kAnswerColours{kLightGrey, kDarkGrey, kDarkGrey, kBlack};
+constexpr DialogButton AnswerButton(const Rect& box, std::string_view letter) {
+  return {box, box, letter, 315, static_cast<int16_t>(box.y.lo + 4), kAnswerColours};
 }
-
-// The two answer boxes share their columns.
-constexpr Span kAnswerX{308, 328};
-constexpr Span kYesY{276, 290};
-constexpr Span kNoY{295, 309};
+constexpr DialogButton kYes = AnswerButton(dialogs::kYesBox, "Y");
+constexpr DialogButton kNo = AnswerButton(dialogs::kNoBox, "N");
 
 // The prompt before a file of the dragged name is overwritten, with both files' icons
 // side by side, the left pane's on the left. True for Y; N, and a click anywhere else,
@@ -72,14 +67,12 @@ bool ConfirmOverwrite(Program& program, int16_t sourceSide, const std::string& s
   Mouse& mouse = program.mouse;
   MouseCall(mouse, kHidePointer);
   SetPointerShape(mouse, mouse.standardPointer);
-  const platform::SavedRect saved = screen.SaveRect(228, 240, 409, 330);
-  screen.FillBox(228, 240, 409, 330, kDarkGrey);
-  screen.DrawBox(228, 240, 409, 330, kBlack);
-  screen.DrawBox(229, 241, 408, 329, kLightGrey);
+  const SavedArea saved = SaveArea(screen, dialogs::kOverwritePrompt);
+  DrawFrame(screen, dialogs::kOverwritePrompt, kDarkGrey, kLightGrey);
   ShadowText(screen, "SAME FILE NAME EXISTS!", 232, 250, kLightGrey, 249, kBlack);
   ShadowText(screen, "OVERWRITE THE FILE?", 243, 266, kLightGrey, 265, kBlack);
-  DrawAnswerBox(screen, kYesY.lo, "Y");
-  DrawAnswerBox(screen, kNoY.lo, "N");
+  DrawButton(screen, kYes);
+  DrawButton(screen, kNo);
   const std::string& leftFile = sourceSide == kLeftSide ? sourceFile : destinationFile;
   const std::string& rightFile = sourceSide == kLeftSide ? destinationFile : sourceFile;
   int16_t error = 0;
@@ -91,13 +84,12 @@ bool ConfirmOverwrite(Program& program, int16_t sourceSide, const std::string& s
   PauseSeconds(program.pf.clock, 0.3f);
   WaitButtonRelease(mouse);
 
-  do {
-    MouseCall(mouse, kPollMouse);
-  } while (mouse.mouseButton != kLeftButton);
-  const bool yes = kAnswerX.Holds(mouse.mouseX) && kYesY.Holds(mouse.mouseY);
+  // N is answered by a click anywhere but Y, so only Y's box needs a hit test.
+  const std::array<Rect, 2> answers{kYes.hit, kAnywhere};
+  const bool yes = WaitForClick(mouse, answers) == 0;
 
   MouseCall(mouse, kHidePointer);
-  screen.RestoreRect(228, 240, saved);
+  RestoreArea(screen, saved);
   MouseCall(mouse, kShowPointer);
   return yes;
 }

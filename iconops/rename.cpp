@@ -11,7 +11,6 @@
 #include "mice/waits.h"
 #include "names/names.h"
 #include "screentext/layout.h"
-#include "screentext/screentext.h"
 
 namespace morvante {
 namespace {
@@ -35,18 +34,24 @@ constexpr std::array<PanelText, 7> kFormTexts{{
     {"key to quit setup.", 249, 74},
 }};
 
-// Rename mode's CLOSE area starts at the drawn button, lower than delete mode's.
-constexpr Span kCloseY{80, 92};
+// Rename mode's CLOSE is taken from one row below the drawn button's top to one row
+// below its bottom, lower than delete mode's.
+constexpr Rect kCloseHit{dialogs::kModeClose.x, {80, 92}};
 
 constexpr size_t kMaxLength = 8;
 constexpr int kEsc = 27, kEnter = 13, kBackspace = 8;
 // The digits, the letters A to Z and the seven characters between them.
 constexpr Span kNameCodes{48, 90};
 
+void FillField(platform::Screen& screen, int colour) {
+  const Rect& field = dialogs::kNameField;
+  screen.FillBox(field.x.lo, field.y.lo, field.x.hi, field.y.hi, colour);
+}
+
 // The entry field with the name typed so far and, while there is room, the cursor.
 void DrawField(platform::Screen& screen, const std::string& typed) {
-  screen.FillBox(282, 84, 352, 93, kLightGrey);
-  ShadowText(screen, typed.size() < kMaxLength ? typed + "_" : typed, 282, 86, kBlack, 85, kWhite);
+  FillField(screen, kLightGrey);
+  ShadowText(screen, typed.size() < kMaxLength ? typed + "_" : typed, dialogs::kNameField.x.lo, 86, kBlack, 85, kWhite);
 }
 
 // The typed name, or nothing after Esc.
@@ -79,7 +84,7 @@ std::optional<std::string> ReadName(Program& program) {
 void RenameMode(Program& program) {
   // One click on either grid ends the mode, whatever came of it; between the grids it
   // stays open.
-  RunModePanel(program, kRenameTexts, kCloseY, [&program](int16_t side, int16_t x, int16_t y) {
+  RunModePanel(program, kRenameTexts, kCloseHit, [&program](int16_t side, int16_t x, int16_t y) {
     EnterName(program, side, x, y);
     return true;
   });
@@ -98,11 +103,11 @@ void EnterName(Program& program, int16_t side, int16_t x, int16_t y) {
   PauseSeconds(clock, 0.2f);
   // The field flashes blue, green, cyan and red before it opens.
   for (int colour = kBlue; colour <= kRed; ++colour) {
-    screen.FillBox(282, 84, 352, 93, colour);
+    FillField(screen, colour);
     PauseSeconds(clock, 0.1f);
   }
-  screen.FillBox(282, 84, 352, 93, kLightGrey);
-  DrawScaledText(screen, "_", 282, 85, 1, 1, kBlue);
+  FillField(screen, kLightGrey);
+  DrawScaledText(screen, "_", dialogs::kNameField.x.lo, 85, 1, 1, kBlue);
   program.toolbox.FlushKeyboard();
 
   if (const auto typed = ReadName(program)) {

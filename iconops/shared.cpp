@@ -1,11 +1,12 @@
 #include "iconops/shared.h"
 
 #include <algorithm>
+#include <array>
 
 #include "mice/mouse.h"
 #include "mice/waits.h"
 #include "panes/iconlist.h"
-#include "screentext/saveunder.h"
+#include "screentext/dialog_kit.h"
 #include "screentext/screentext.h"
 
 namespace morvante {
@@ -68,38 +69,38 @@ void DrawPanelTexts(platform::Screen& screen, std::span<const PanelText> texts) 
 }
 
 void DrawModePanel(platform::Screen& screen, std::span<const PanelText> texts) {
-  // Seven nested boxes inside the corners of the button column's header.
-  DrawRaisedPanel(screen, DialogArea::kLeft, rows::kHeaderTop, DialogArea::kRight, rows::kHeaderBottom);
+  DrawDialogFrame(screen);
   DrawPanelTexts(screen, texts);
-  DrawButton(screen, 280, 351, 82, " CLOSE", 286);
+  DrawButton(screen, {dialogs::kModeClose, dialogs::kModeClose, " CLOSE", 286, 82});
 }
 
-void RunModePanel(Program& program, std::span<const PanelText> texts, Span closeY,
+void RunModePanel(Program& program, std::span<const PanelText> texts, const Rect& closeHit,
                   const std::function<bool(int16_t side, int16_t x, int16_t y)>& onGridClick) {
-  // The CLOSE button's columns; where its rows start differs between the modes.
-  constexpr Span kCloseX{280, 351};
   auto& screen = program.pf.screen;
   auto& clock = program.pf.clock;
   Mouse& mouse = program.mouse;
   MouseCall(mouse, kHidePointer);
-  const platform::SavedRect saved = SaveDialogArea(screen);
+  const SavedArea saved = SaveArea(screen, dialogs::kArea);
   DrawModePanel(screen, texts);
   PauseSeconds(clock, 0.3f);
   WaitButtonRelease(mouse);
   MouseCall(mouse, kShowPointer);
 
+  // CLOSE first, then each pane's grid, then the rest of the grids' rows, which only
+  // pause like a click on a grid.
+  enum Choice : size_t { kClose, kLeftGrid, kRightGrid, kBetweenGrids };
+  const std::array<Rect, 4> areas{{
+      closeHit,
+      {LayoutOf(kLeftSide).dragHit, rows::kDragRows},
+      {LayoutOf(kRightSide).dragHit, rows::kDragRows},
+      {kAnywhere.x, rows::kDragRows},
+  }};
   for (;;) {
-    MouseCall(mouse, kPollMouse);
-    if (mouse.mouseButton != kLeftButton) continue;
+    const size_t choice = WaitForClick(mouse, areas);
+    if (choice == kClose) break;
     const int16_t x = mouse.mouseX, y = mouse.mouseY;
-    if (kCloseX.Holds(x) && closeY.Holds(y)) break;
-    if (!rows::kDragRows.Holds(y)) continue;
-    bool ends = false;
-    if (LayoutOf(1).dragHit.Holds(x))
-      ends = onGridClick(1, x, y);
-    else if (LayoutOf(2).dragHit.Holds(x))
-      ends = onGridClick(2, x, y);
-    if (ends) break;
+    if (choice == kLeftGrid && onGridClick(kLeftSide, x, y)) break;
+    if (choice == kRightGrid && onGridClick(kRightSide, x, y)) break;
     PauseSeconds(clock, 0.1f);
     WaitButtonRelease(mouse);
   }
@@ -107,7 +108,7 @@ void RunModePanel(Program& program, std::span<const PanelText> texts, Span close
   PauseSeconds(clock, 0.1f);
   WaitButtonRelease(mouse);
   MouseCall(mouse, kHidePointer);
-  RestoreDialogArea(screen, saved);
+  RestoreArea(screen, saved);
   MouseCall(mouse, kShowPointer);
 }
 

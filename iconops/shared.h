@@ -48,10 +48,11 @@ void DrawPanelTexts(platform::Screen& screen, std::span<const PanelText> texts);
 void DrawModePanel(platform::Screen& screen, std::span<const PanelText> texts);
 
 // Delete and rename mode: the panel drawn over the saved dialog area, then left clicks
-// until CLOSE (x 280 to 351, the rows closeY) or until onGridClick, called with a click
-// on either pane's grid, answers true; other clicks in the grids' rows pause 0.1 s and
-// wait for the release. The dialog area is put back at the end.
-void RunModePanel(Program& program, std::span<const PanelText> texts, Span closeY,
+// until one in closeHit (CLOSE, as far as the mode lets a click take it) or until
+// onGridClick, called with a click on either pane's grid, answers true; other clicks in
+// the grids' rows pause 0.1 s and wait for the release. The dialog area is put back at
+// the end.
+void RunModePanel(Program& program, std::span<const PanelText> texts, const Rect& closeHit,
                   const std::function<bool(int16_t side, int16_t x, int16_t y)>& onGridClick);
 
 }  // namespace morvante

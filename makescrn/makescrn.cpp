@@ -3,9 +3,11 @@
 #include <array>
 #include <string_view>
 
+#include "grafprin/grafprin.h"
 #include "names/names.h"
 #include "panes/drives.h"
 #include "panes/reset.h"
+#include "screentext/dialog_kit.h"
 #include "screentext/layout.h"
 #include "screentext/screentext.h"
 
@@ -152,7 +154,7 @@ void DrawRightHeader(platform::Screen& screen) {
 void DrawButtonColumn(platform::Screen& screen) {
   const Span& column = buttons::kColumn;
   for (const auto& button : kButtons) {
-    DrawButton(screen, column.lo, column.hi, button.textTop, button.caption, column.lo + 6);
+    DrawButton(screen, GreyButton(column.lo, column.hi, button.textTop, button.caption, column.lo + 6));
   }
 }
 
@@ -185,8 +187,10 @@ void DrawMainScreen(Program& program) {
 
   BuildDriveList(program);
 
-  // The black edge of the space between the headers, where the dialogs open.
-  screen.DrawBox(236, 5, 402, 100, kBlack);
+  // The black edge of the space between the headers, where the dialogs open, one pixel
+  // inside the rows of their frame.
+  const Rect& frame = dialogs::kFrame;
+  screen.DrawBox(frame.x.lo, frame.y.lo + 1, frame.x.hi, frame.y.hi - 1, kBlack);
 
   ResetPane(program, kLeftSide);
   ResetPane(program, kRightSide);

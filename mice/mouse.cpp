@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "grafprin/grafprin.h"
 #include "mice/waits.h"
-#include "screentext/screentext.h"
 
 // The program's side of the mouse driver, interrupt 33h. Every call goes through the
 // one request block and the one result block of the Mouse record; an operation stores

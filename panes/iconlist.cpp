@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "grafprin/grafprin.h"
 #include "mice/redraw.h"
 #include "names/names.h"
 #include "panes/records.h"

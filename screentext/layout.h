@@ -1,8 +1,9 @@
 #pragma once
-// Where everything of the main screen lies: one table for each side, read both by the
-// routines that draw and by the ones that find what a press hit, so that a number that
-// places something on screen is written once. The left side is not a mirror of the
-// right: its columns lie at other offsets within their panels.
+// Where everything of the screen lies: one table for each side of the main screen, and
+// the rectangles of the dialogs and boxes that open over it, read both by the routines
+// that draw and by the ones that find what a press hit, so that a number that places
+// something on screen is written once. The left side is not a mirror of the right: its
+// columns lie at other offsets within their panels.
 #include <array>
 #include <cstdint>
 
@@ -14,6 +15,19 @@ struct Span {
   int16_t hi = 0;
 
   constexpr bool Holds(int v) const { return lo <= v && v <= hi; }
+};
+
+// A rectangle of the screen: its columns and its rows, edges included.
+struct Rect {
+  Span x;
+  Span y;
+
+  constexpr bool Holds(int px, int py) const { return x.Holds(px) && y.Holds(py); }
+  // The rectangle n pixels inside this one on every side.
+  constexpr Rect Inset(int n) const {
+    return {{static_cast<int16_t>(x.lo + n), static_cast<int16_t>(x.hi - n)},
+            {static_cast<int16_t>(y.lo + n), static_cast<int16_t>(y.hi - n)}};
+  }
 };
 
 // The rows that both panes share.
@@ -191,5 +205,33 @@ constexpr Span kRename{72, 83};
 constexpr Span kHelp{86, 97};
 
 }  // namespace buttons
+
+// The dialogs and boxes that open over the main screen, each rectangle named once for
+// its drawing, its hit test and its save-under alike.
+namespace dialogs {
+
+// The rectangle over the top of the button column that the colour chooser, the help
+// and the mode panels save before they draw and put back when they close.
+constexpr Rect kArea{{236, 402}, {0, 99}};
+// Their frame, inside the corners of the button column's header. Its outer edge falls
+// on row 100, below the saved rectangle, where the main screen has a black line of its
+// own, so nothing of it stays behind.
+constexpr Rect kFrame{kArea.x, {rows::kHeaderTop, rows::kHeaderBottom}};
+// The mode panels' CLOSE button as drawn; where a click takes it differs between the
+// modes.
+constexpr Rect kModeClose{{280, 351}, {79, 91}};
+// Rename mode's entry field, which flashes before the name is typed into it.
+constexpr Rect kNameField{{282, 352}, {84, 93}};
+// The CLOSE button of a help topic, below the dialog over the panes' top edge, with a
+// save-under of its own.
+constexpr Rect kHelpClose{{288, 350}, {100, 113}};
+// The overwrite prompt and its two answer boxes.
+constexpr Rect kOverwritePrompt{{228, 409}, {240, 330}};
+constexpr Rect kYesBox{{308, 328}, {276, 290}};
+constexpr Rect kNoBox{{308, 328}, {295, 309}};
+// The warning of too little room on the destination drive.
+constexpr Rect kSpaceWarning{{272, 364}, {270, 320}};
+
+}  // namespace dialogs
 
 }  // namespace morvante

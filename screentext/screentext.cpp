@@ -6,14 +6,6 @@
 
 namespace morvante {
 
-void ShadowText(platform::Screen& screen, std::string_view text, int x, int shadowY, int shadowColour, int faceY,
-                int faceColour, int yscale) {
-  DrawScaledText(screen, text, static_cast<int16_t>(x), static_cast<int16_t>(shadowY), static_cast<int16_t>(yscale),
-                 1, static_cast<int16_t>(shadowColour));
-  DrawScaledText(screen, text, static_cast<int16_t>(x), static_cast<int16_t>(faceY), static_cast<int16_t>(yscale), 1,
-                 static_cast<int16_t>(faceColour));
-}
-
 void DrawListText(platform::Screen& screen, std::string_view text, int x, int y) {
   ShadowText(screen, text, x, y + 1, kDarkGrey, y, kBlack);
 }
@@ -26,13 +18,6 @@ void DrawRaisedPanel(platform::Screen& screen, int x1, int y1, int x2, int y2) {
   screen.DrawBox(x1 + 5, y1 + 5, x2 - 5, y2 - 5, kYellow);
   screen.FillBox(x1 + 6, y1 + 6, x2 - 6, y2 - 6, kLightGrey);
   screen.DrawBox(x1 + 6, y1 + 6, x2 - 6, y2 - 6, kBlack);
-}
-
-void DrawButton(platform::Screen& screen, int x1, int x2, int y, std::string_view text, int textX) {
-  screen.FillBox(x1, y - 3, x2, y + 9, kDarkGrey);
-  screen.DrawBox(x1, y - 3, x2, y + 9, kBlack);
-  screen.DrawBox(x1 + 1, y - 2, x2 - 1, y + 8, kLightGrey);
-  ShadowText(screen, text, textX, y + 1, kLightGrey, y, kBlack);
 }
 
 void ClearListRows(platform::Screen& screen, int x1, int x2) {

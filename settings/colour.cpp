@@ -1,15 +1,13 @@
 #include <array>
-#include <string_view>
+#include <cstddef>
 
 #include "grafprin/grafprin.h"
 #include "mice/mouse.h"
 #include "mice/waits.h"
 #include "names/names.h"
 #include "panes/iconlist.h"
+#include "screentext/dialog_kit.h"
 #include "screentext/layout.h"
-#include "screentext/saveunder.h"
-#include "screentext/screentext.h"
-#include "settings/dialog.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 
@@ -21,19 +19,14 @@
 namespace morvante {
 namespace {
 
-struct Button {
-  int x1, x2, y;
-  std::string_view text;
-  int dx;
-};
-
-constexpr Button kSave{280, 351, 38, "  SAVE", 0};
-constexpr Button kClose{280, 351, 58, " CLOSE", 3};
-constexpr Button kUp{280, 301, 78, "UP", 0};
-constexpr Button kDown{330, 351, 78, "DN", 0};
-
-// A button's box is also where a click hits it.
-bool Hits(const Button& b, int x, int y) { return b.x1 <= x && x <= b.x2 && b.y - 3 <= y && y <= b.y + 9; }
+// Each button is hit where it is drawn. The order is the one of the answers to a click.
+enum Choice : size_t { kSave, kClose, kUp, kDown };
+constexpr std::array<DialogButton, 4> kButtons{{
+    GreyButton(280, 351, 38, "  SAVE", 283),
+    GreyButton(280, 351, 58, " CLOSE", 286),
+    GreyButton(280, 301, 78, "UP", 283),
+    GreyButton(330, 351, 78, "DN", 333),
+}};
 
 void DrawColourNumber(platform::Screen& screen, int16_t colour) {
   ShadowText(screen, NumberText(colour), 307, 79, kDarkGrey, 78, kBlack);
@@ -66,8 +59,7 @@ void DrawDialog(platform::Screen& screen, int16_t colour) {
   DrawDialogFrame(screen);
   ShadowText(screen, "CHANGE", 293, 15, kDarkGrey, 14, kBlack);
   ShadowText(screen, "BACKGROUND COLOR", 257, 23, kDarkGrey, 22, kBlack);
-  for (const Button& b : {kSave, kClose, kUp, kDown})
-    DrawButton(screen, b.x1, b.x2, b.y, b.text, b.x1 + 3 + b.dx);
+  for (const DialogButton& b : kButtons) DrawButton(screen, b);
   DrawColourNumber(screen, colour);
 }
 
@@ -77,7 +69,7 @@ void ChooseBackground(Program& p) {
   platform::Screen& screen = p.pf.screen;
   const int16_t onEntry = p.backgroundColour;
   MouseCall(p.mouse, kHidePointer);
-  const platform::SavedRect saved = SaveDialogArea(screen);
+  const SavedArea saved = SaveArea(screen, dialogs::kArea);
   DrawDialog(screen, p.backgroundColour);
   PauseSeconds(p.pf.clock, 0.2f);
   WaitButtonRelease(p.mouse);
@@ -85,26 +77,22 @@ void ChooseBackground(Program& p) {
 
   bool closedWithoutSaving = false;
   for (;;) {
-    MouseCall(p.mouse, kPollMouse);
-    if (p.mouse.mouseButton != kLeftButton) continue;
-    const int x = p.mouse.mouseX, y = p.mouse.mouseY;
-    if (Hits(kSave, x, y)) {
+    const size_t choice = WaitForButton(p.mouse, kButtons);
+    if (choice == kSave) {
       SaveBackgroundColour(p.pf, p.backgroundColour);
       break;
     }
-    if (Hits(kClose, x, y)) {
+    if (choice == kClose) {
       closedWithoutSaving = true;
       break;
     }
-    const int by = Hits(kUp, x, y) ? 1 : Hits(kDown, x, y) ? -1 : 0;
-    if (by == 0) continue;
     MouseCall(p.mouse, kHidePointer);
-    Step(p, by);
+    Step(p, choice == kUp ? 1 : -1);
     MouseCall(p.mouse, kShowPointer);
   }
 
   MouseCall(p.mouse, kHidePointer);
-  RestoreDialogArea(screen, saved);
+  RestoreArea(screen, saved);
   // Only a change that CLOSE throws away is repainted.
   if (closedWithoutSaving && p.backgroundColour != onEntry) {
     p.backgroundColour = onEntry;

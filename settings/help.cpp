@@ -1,11 +1,14 @@
 #include "settings/help.h"
 
+#include <cstddef>
+#include <span>
+
+#include "grafprin/grafprin.h"
 #include "mice/mouse.h"
 #include "mice/waits.h"
 #include "names/names.h"
-#include "screentext/saveunder.h"
-#include "screentext/screentext.h"
-#include "settings/dialog.h"
+#include "screentext/dialog_kit.h"
+#include "screentext/layout.h"
 #include "settings/settings.h"
 
 // The help: a menu of five topics with HELP spelled down each side. A topic replaces
@@ -51,13 +54,28 @@ const std::array<HelpTopic, 5>& HelpTopics() {
 
 namespace {
 
-constexpr int kButtonX1 = 268, kButtonX2 = 370, kButtonTextX = 274;
-constexpr int kCloseX1 = 288, kCloseY1 = 100, kCloseX2 = 350, kCloseY2 = 113;
+// A topic's button in the menu. A click takes it also on the row above and the row
+// below the drawn button.
+DialogButton MenuButton(const HelpTopic& topic) {
+  DialogButton button = GreyButton(268, 370, topic.buttonY, topic.button, 274);
+  button.hit.y = {static_cast<int16_t>(topic.buttonY - 4), static_cast<int16_t>(topic.buttonY + 10)};
+  return button;
+}
 
-void DrawMenu(platform::Screen& screen) {
+// A topic's CLOSE: white, with a light red text.
+constexpr DialogButton kClose{
+    dialogs::kHelpClose, dialogs::kHelpClose, "CLOSE", 299, 103, {kWhite, kLightGrey, kLightGrey, kLightRed}};
+
+// The menu's buttons, in the order of the topics.
+std::array<DialogButton, 5> MenuButtons() {
+  std::array<DialogButton, 5> buttons{};
+  for (size_t i = 0; i < buttons.size(); ++i) buttons[i] = MenuButton(HelpTopics()[i]);
+  return buttons;
+}
+
+void DrawMenu(platform::Screen& screen, const std::array<DialogButton, 5>& buttons) {
   DrawDialogFrame(screen);
-  for (const HelpTopic& t : HelpTopics())
-    DrawButton(screen, kButtonX1, kButtonX2, t.buttonY, t.button, kButtonTextX);
+  for (const DialogButton& b : buttons) DrawButton(screen, b);
   constexpr std::string_view kLetters[] = {"H", "E", "L", "P"};
   for (const int x : {250, 380}) {
     int row = 34;
@@ -68,28 +86,8 @@ void DrawMenu(platform::Screen& screen) {
   }
 }
 
-// The topic whose button rows hold y, or nullptr between the buttons.
-const HelpTopic* TopicAt(int y) {
-  for (const HelpTopic& t : HelpTopics()) {
-    if (t.buttonY - 4 <= y && y <= t.buttonY + 10) return &t;
-  }
-  return nullptr;
-}
-
-void DrawCloseButton(platform::Screen& screen) {
-  screen.FillBox(kCloseX1, kCloseY1, kCloseX2, kCloseY2, kWhite);
-  screen.DrawBox(kCloseX1, kCloseY1, kCloseX2, kCloseY2, kBlack);
-  screen.DrawBox(kCloseX1 + 1, kCloseY1 + 1, kCloseX2 - 1, kCloseY2 - 1, kLightGrey);
-  ShadowText(screen, "CLOSE", 299, 104, kLightGrey, 103, kLightRed);
-}
-
-bool OnClose(const Mouse& mouse) {
-  return mouse.mouseButton == kLeftButton && kCloseX1 <= mouse.mouseX && mouse.mouseX <= kCloseX2 && kCloseY1 <= mouse.mouseY &&
-         mouse.mouseY <= kCloseY2;
-}
-
 // Shows a topic with the pointer hidden, waits for CLOSE and puts the screen back.
-void ShowTopic(Program& p, const HelpTopic& topic, const platform::SavedRect& dialog) {
+void ShowTopic(Program& p, const HelpTopic& topic, const SavedArea& dialog) {
   platform::Screen& screen = p.pf.screen;
   DrawDialogFrame(screen);
   int row = topic.firstRow;
@@ -97,18 +95,16 @@ void ShowTopic(Program& p, const HelpTopic& topic, const platform::SavedRect& di
     ShadowText(screen, line, topic.textX, row + 1, kBlue, row, kWhite);
     row += 10;
   }
-  const platform::SavedRect close = screen.SaveRect(kCloseX1, kCloseY1, kCloseX2, kCloseY2);
-  DrawCloseButton(screen);
+  const SavedArea close = SaveArea(screen, kClose.box);
+  DrawButton(screen, kClose);
   // The click that picked the topic must be let go before CLOSE can count.
   PauseSeconds(p.pf.clock, 0.2f);
   WaitButtonRelease(p.mouse);
   MouseCall(p.mouse, kShowPointer);
-  do {
-    MouseCall(p.mouse, kPollMouse);
-  } while (!OnClose(p.mouse));
+  WaitForButton(p.mouse, std::span{&kClose, 1});
   MouseCall(p.mouse, kHidePointer);
-  RestoreDialogArea(screen, dialog);
-  screen.RestoreRect(kCloseX1, kCloseY1, close);
+  RestoreArea(screen, dialog);
+  RestoreArea(screen, close);
   MouseCall(p.mouse, kShowPointer);
 }
 
@@ -116,20 +112,15 @@ void ShowTopic(Program& p, const HelpTopic& topic, const platform::SavedRect& di
 
 void ShowHelp(Program& p) {
   MouseCall(p.mouse, kHidePointer);
-  const platform::SavedRect dialog = SaveDialogArea(p.pf.screen);
-  DrawMenu(p.pf.screen);
+  const SavedArea dialog = SaveArea(p.pf.screen, dialogs::kArea);
+  const std::array<DialogButton, 5> buttons = MenuButtons();
+  DrawMenu(p.pf.screen, buttons);
   // No pause and no wait for the release: a button still held from the click that
   // opened the help counts as a click in the menu.
   MouseCall(p.mouse, kShowPointer);
-  for (;;) {
-    MouseCall(p.mouse, kPollMouse);
-    if (p.mouse.mouseButton != kLeftButton || p.mouse.mouseX < kButtonX1 || p.mouse.mouseX > kButtonX2) continue;
-    const HelpTopic* topic = TopicAt(p.mouse.mouseY);
-    if (topic == nullptr) continue;
-    MouseCall(p.mouse, kHidePointer);
-    ShowTopic(p, *topic, dialog);
-    return;
-  }
+  const size_t topic = WaitForButton(p.mouse, buttons);
+  MouseCall(p.mouse, kHidePointer);
+  ShowTopic(p, HelpTopics()[topic], dialog);
 }
 
 }  // namespace morvante

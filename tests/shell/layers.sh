@@ -7,8 +7,9 @@ source_dir="$2"
 cd "$source_dir"
 
 # The program modules from the bottom up: each may include only the ones before it;
-# names/ holds only the named numbers that every module speaks in.
-program="names grafprin screentext toolbox showicon mice state panes makescrn iconops settings morvante"
+# names/ holds only the named numbers that every module speaks in. screentext/ sits on
+# mice/ because the dialog kit's wait for a click polls the mouse.
+program="names grafprin toolbox showicon mice screentext state panes makescrn iconops settings morvante"
 failed=0
 report() {
   if [ -n "$2" ]; then
