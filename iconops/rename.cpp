@@ -11,6 +11,7 @@
 #include "mice/waits.h"
 #include "names/names.h"
 #include "screentext/layout.h"
+#include "screentext/screentext.h"
 
 namespace morvante {
 namespace {
@@ -43,14 +44,9 @@ constexpr int kEsc = 27, kEnter = 13, kBackspace = 8;
 // The digits, the letters A to Z and the seven characters between them.
 constexpr Span kNameCodes{48, 90};
 
-void FillField(platform::Screen& screen, int colour) {
-  const Rect& field = dialogs::kNameField;
-  screen.FillBox(field.x.lo, field.y.lo, field.x.hi, field.y.hi, colour);
-}
-
 // The entry field with the name typed so far and, while there is room, the cursor.
 void DrawField(platform::Screen& screen, const std::string& typed) {
-  FillField(screen, kLightGrey);
+  FillRect(screen, dialogs::kNameField, kLightGrey);
   ShadowText(screen, typed.size() < kMaxLength ? typed + "_" : typed, dialogs::kNameField.x.lo, 86, kBlack, 85, kWhite);
 }
 
@@ -103,10 +99,10 @@ void EnterName(Program& program, int16_t side, int16_t x, int16_t y) {
   PauseSeconds(clock, 0.2f);
   // The field flashes blue, green, cyan and red before it opens.
   for (int colour = kBlue; colour <= kRed; ++colour) {
-    FillField(screen, colour);
+    FillRect(screen, dialogs::kNameField, colour);
     PauseSeconds(clock, 0.1f);
   }
-  FillField(screen, kLightGrey);
+  FillRect(screen, dialogs::kNameField, kLightGrey);
   DrawScaledText(screen, "_", dialogs::kNameField.x.lo, 85, 1, 1, kBlue);
   program.toolbox.FlushKeyboard();
 

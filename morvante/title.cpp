@@ -5,6 +5,8 @@
 #include "grafprin/grafprin.h"
 #include "makescrn/makescrn.h"
 #include "names/names.h"
+#include "screentext/layout.h"
+#include "screentext/screentext.h"
 
 // The title is drawn while every colour is black, then its own palette lights it at
 // once. Only the product name is drawn in colour 8, so stepping DAC register 8 from
@@ -91,10 +93,10 @@ void Text(platform::Screen& screen, const Caption& c, int y, int colour) {
 // The plaque's black rectangle reaches beyond its coloured face: two pixels at the
 // left, three at the right, the top and the bottom.
 void DrawPlaque(platform::Screen& screen) {
-  screen.FillBox(128, 157, 514, 344, kBlack);
-  screen.FillBox(130, 160, 511, 341, kMagenta);
-  screen.DrawBox(130, 160, 511, 341, kLightMagenta);
-  screen.DrawBox(131, 161, 510, 340, kBlack);
+  FillRect(screen, title::kPlaqueShadow, kBlack);
+  FillRect(screen, title::kPlaque, kMagenta);
+  OutlineRect(screen, title::kPlaque, kLightMagenta);
+  OutlineRect(screen, title::kPlaque.Inset(1), kBlack);
 }
 
 void DrawBirds(platform::Screen& screen) {

@@ -29,10 +29,9 @@ void RestoreArea(platform::Screen& screen, const SavedArea& saved) {
 }
 
 void DrawFrame(platform::Screen& screen, const Rect& rect, int face, int line) {
-  const Rect inner = rect.Inset(1);
-  screen.FillBox(rect.x.lo, rect.y.lo, rect.x.hi, rect.y.hi, face);
-  screen.DrawBox(rect.x.lo, rect.y.lo, rect.x.hi, rect.y.hi, kBlack);
-  screen.DrawBox(inner.x.lo, inner.y.lo, inner.x.hi, inner.y.hi, line);
+  FillRect(screen, rect, face);
+  OutlineRect(screen, rect, kBlack);
+  OutlineRect(screen, rect.Inset(1), line);
 }
 
 void DrawDialogFrame(platform::Screen& screen) {

@@ -225,6 +225,8 @@ constexpr Rect kNameField{{282, 352}, {84, 93}};
 // The CLOSE button of a help topic, below the dialog over the panes' top edge, with a
 // save-under of its own.
 constexpr Rect kHelpClose{{288, 350}, {100, 113}};
+// The colour chooser's number, cleared before each step shows the new one.
+constexpr Rect kColourNumber{{307, 321}, {78, 90}};
 // The overwrite prompt and its two answer boxes.
 constexpr Rect kOverwritePrompt{{228, 409}, {240, 330}};
 constexpr Rect kYesBox{{308, 328}, {276, 290}};
@@ -233,5 +235,14 @@ constexpr Rect kNoBox{{308, 328}, {295, 309}};
 constexpr Rect kSpaceWarning{{272, 364}, {270, 320}};
 
 }  // namespace dialogs
+
+// The title screen's plaque: a black rectangle, and inside it the coloured face with
+// its edge.
+namespace title {
+
+constexpr Rect kPlaqueShadow{{128, 514}, {157, 344}};
+constexpr Rect kPlaque{{130, 511}, {160, 341}};
+
+}  // namespace title
 
 }  // namespace morvante

@@ -6,6 +6,14 @@
 
 namespace morvante {
 
+void FillRect(platform::Screen& screen, const Rect& rect, int colour) {
+  screen.FillBox(rect.x.lo, rect.y.lo, rect.x.hi, rect.y.hi, colour);
+}
+
+void OutlineRect(platform::Screen& screen, const Rect& rect, int colour) {
+  screen.DrawBox(rect.x.lo, rect.y.lo, rect.x.hi, rect.y.hi, colour);
+}
+
 void DrawListText(platform::Screen& screen, std::string_view text, int x, int y) {
   ShadowText(screen, text, x, y + 1, kDarkGrey, y, kBlack);
 }

@@ -1,13 +1,19 @@
 #pragma once
-// The screen's building blocks that several parts of the program draw: the text of a
-// list, the raised grey panel and an empty list column. Shadowed text is grafprin's
+// The screen's building blocks that several parts of the program draw: a rectangle
+// filled or outlined, the text of a list, the raised grey panel and an empty list
+// column. Shadowed text is grafprin's
 // ShadowText; buttons, frames and the rest of what dialogs are made of are in
 // screentext/dialog_kit.h.
 #include <string_view>
 
 #include "platform/screen.h"
+#include "screentext/layout.h"
 
 namespace morvante {
+
+// The rectangle filled with the colour, and its outline in the colour.
+void FillRect(platform::Screen& screen, const Rect& rect, int colour);
+void OutlineRect(platform::Screen& screen, const Rect& rect, int colour);
 
 // A text of a list column or of an icon's name: one pixel lower in dark grey, then in
 // place in black.

@@ -8,6 +8,7 @@
 #include "panes/iconlist.h"
 #include "screentext/dialog_kit.h"
 #include "screentext/layout.h"
+#include "screentext/screentext.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 
@@ -29,7 +30,8 @@ constexpr std::array<DialogButton, 4> kButtons{{
 }};
 
 void DrawColourNumber(platform::Screen& screen, int16_t colour) {
-  ShadowText(screen, NumberText(colour), 307, 79, kDarkGrey, 78, kBlack);
+  const Rect& place = dialogs::kColourNumber;
+  ShadowText(screen, NumberText(colour), place.x.lo, place.y.lo + 1, kDarkGrey, place.y.lo, kBlack);
 }
 
 // Both icon areas below their caption bars in the colour, then both grids on it.
@@ -48,7 +50,7 @@ void Step(Program& p, int by) {
   if (colour > 15) colour = 0;
   if (colour < 0) colour = 15;
   p.backgroundColour = static_cast<int16_t>(colour);
-  p.pf.screen.FillBox(307, 78, 321, 90, kLightGrey);
+  FillRect(p.pf.screen, dialogs::kColourNumber, kLightGrey);
   DrawColourNumber(p.pf.screen, p.backgroundColour);
   RepaintPanes(p);
   PauseSeconds(p.pf.clock, 0.1f);
