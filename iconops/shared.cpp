@@ -86,8 +86,8 @@ void RunModePanel(Program& program, std::span<const PanelText> texts, const Rect
   WaitButtonRelease(mouse);
   MouseCall(mouse, kShowPointer);
 
-  // CLOSE first, then each pane's grid, then the rest of the grids' rows, which only
-  // pause like a click on a grid.
+  // CLOSE first, then each pane's grid; a click elsewhere in the grids' rows pauses
+  // and waits for the release as a click on a grid does.
   enum Choice : size_t { kClose, kLeftGrid, kRightGrid, kBetweenGrids };
   const std::array<Rect, 4> areas{{
       closeHit,
