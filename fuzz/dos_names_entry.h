@@ -2,92 +2,51 @@
 // DOS names and paths from outside: the input, cut at its first NUL, is the name
 // handed to 3Dh open, 3Ch create, 41h delete, 56h rename (to the bytes after that
 // NUL, and an existing file to it), 4Eh/4Fh find, 60h canonical name and 29h parse;
-// 47h gets the first byte as its drive. Drive C: is a fresh directory with a few
-// files, a subdirectory and a link that leads out of the drive. Then the drive's own
-// access (`pc::dos::HostDrive`) gets the same name as a drive-relative path, as no
-// DOS walk would hand it (with "..", absolute, through the link out): it must list,
-// read and follow nothing outside. Afterwards nothing outside the drive may have
-// changed, and every entry the calls made in it must carry a valid upper-case DOS
-// name.
-#include <sys/stat.h>
-
-#include <fcntl.h>
-#include <unistd.h>
+// 47h gets the first byte as its drive. Drive C: is a memory drive with a few files, a
+// subdirectory, a link inside and two that climb out of the drive. The DOS must hand
+// the drive nothing but drive-relative paths (no "..", nothing absolute, no empty
+// component), whatever the name; find must return DOS names and 60h paths on C:;
+// every entry the calls made must carry a valid upper-case DOS name; no link that
+// leads out may change; and no create may stay unfinished once its handle is closed.
+// How the host drive keeps such paths inside its directory is host_paths_entry.h's.
+#include <memory>
 
 #include "fuzz/scratch.h"
-#include "pc/dos/host_drive.h"
+#include "pc/dos/memory_drive.h"
 #include "pc/dos/names.h"
-#include "pc/machine.h"
+#include "pc/dos/dos.h"
+#include "pc/interrupts.h"
+#include "pc/keyboard.h"
+#include "pc/memory.h"
 
 namespace fuzz {
 
 namespace dos_names {
 
-namespace fs = std::filesystem;
-
-// Every entry under root, by relative path, with its kind, mode and content (files)
-// or target (links); the subtree at `skip` is left out but the entry itself is kept.
-inline std::map<std::string, std::string> Snapshot(const fs::path& root, const fs::path& skip = {}) {
-  std::map<std::string, std::string> entries;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    const fs::path& p = it->path();
-    struct stat st {};
-    std::string what;
-    if (lstat(p.c_str(), &st) != 0) {
-      what = "gone";
-    } else if (S_ISLNK(st.st_mode)) {
-      what = "link " + fs::read_symlink(p, ec).string();
-    } else if (S_ISDIR(st.st_mode)) {
-      what = "dir";
-    } else {
-      what = "file " + ReadFile(p);
-    }
-    entries[fs::relative(p, root).string()] = what + " mode " + std::to_string(st.st_mode & 07777);
-    if (!skip.empty() && p == skip) it.disable_recursion_pending();
-  }
-  return entries;
+// The megabyte is made once and reset for each input: under the address sanitizer,
+// making and freeing it cost a third of an input.
+inline pc::Memory& SharedMemory() {
+  static pc::Memory memory;
+  memory.Reset();
+  return memory;
 }
 
-// What the drive's own access does with `path`: "" when it kept inside, else what
-// it reached outside.
-inline std::string DriveAccess(const std::filesystem::path& drive, const std::string& path) {
-  pc::dos::HostDrive files(drive);
-  // Names that only the places outside the drive hold, and the contents of their files.
-  auto outside_name = [](const std::string& n) {
-    return n == "KEEP.TXT" || n == "SENTINEL" || n == "OUTSIDE.TXT" || n == "drive" || n == "up";
-  };
-  int error = 0;
-  if (const pc::dos::Directory* listing = files.Listing(path, error)) {
-    for (const pc::dos::DirEntry& e : listing->entries())
-      if (outside_name(e.host)) return "the listing of \"" + path + "\" shows " + e.host + " from outside";
+struct DosOnly {
+  explicit DosOnly(pc::DosConfig config)
+      : memory(SharedMemory()), interrupts(memory), dos(memory, interrupts, keyboard, std::move(config)) {
+    interrupts.SetVector(0x21, interrupts.AddHandler([this](pc::Regs& r) { dos.Handle(r); }));
+    data_segment = memory.Allocate(0x1000)->seg;  // room for the names, the DTA and the data
   }
-  std::string real;
-  pc::dos::EntryKind kind{};
-  if (files.FollowLink(path, real, kind)) {
-    if (!real.empty() && (real[0] == '/' || real == ".." || real.rfind("../", 0) == 0 ||
-                          real.find("/../") != std::string::npos))
-      return "the link \"" + path + "\" was followed to \"" + real + "\", which is no path inside";
-    struct stat st {};
-    if (files.Status(real, st) != 0) return "the link \"" + path + "\" leads to \"" + real + "\", which is not there";
-  }
-  struct stat st {};
-  if (const auto file = files.Open(path, pc::dos::OpenFor::kRead, st, error)) {
-    char buffer[16] = {};
-    const int64_t n = file->Read(buffer, sizeof buffer, 0, error);
-    const std::string got(buffer, n > 0 ? static_cast<size_t>(n) : 0);
-    if (got == "outside" || got == "keep") return "\"" + path + "\" opened a file outside the drive";
-  }
-  files.Rename(path, "RENAMED.TXT");
-  files.Remove(path);
-  return "";
-}
+  pc::Memory& memory;
+  pc::InterruptTable interrupts;
+  pc::Keyboard keyboard;
+  pc::Dos dos;
+  uint16_t data_segment = 0;
+};
 
 }  // namespace dos_names
 
 inline std::string DosNames(const uint8_t* data, size_t size) {
-  namespace fs = std::filesystem;
   const std::string_view input = Bytes(data, size);
   const size_t nul = input.find('\0');
   const std::string name1(input.substr(0, std::min<size_t>(nul, 500)));
@@ -97,27 +56,23 @@ inline std::string DosNames(const uint8_t* data, size_t size) {
     name2 = std::string(rest.substr(0, std::min<size_t>(rest.find('\0'), 500)));
   }
 
-  // <scratch>/OUTSIDE.TXT, <scratch>/up/SENTINEL/KEEP.TXT and the drive at
-  // <scratch>/up/drive, so that climbs of one and two levels land on something watched.
-  ScratchDir scratch;
-  const fs::path up = scratch.path() / "up";
-  const fs::path drive = up / "drive";
-  WriteFile(scratch.path() / "OUTSIDE.TXT", "outside");
-  WriteFile(up / "SENTINEL" / "KEEP.TXT", "keep");
-  WriteFile(drive / "A.TXT", "alpha");
-  WriteFile(drive / "B.ICO", std::string(766, 'b'));
-  WriteFile(drive / "Long Name.txt", "long");
-  WriteFile(drive / "ICONS" / "C.ICO", std::string(766, 'c'));
-  fs::create_directory_symlink("../SENTINEL", drive / "OUT");
-  fs::create_symlink("../../OUTSIDE.TXT", drive / "ICONS" / "LINK.TXT");
-  const auto outside_before = dos_names::Snapshot(scratch.path(), drive);
-  const auto drive_before = dos_names::Snapshot(drive);
+  auto drive = std::make_shared<pc::dos::MemoryDrive>();
+  drive->AddFile("A.TXT", "alpha");
+  drive->AddFile("B.ICO", "bravo");
+  drive->AddFile("Long Name.txt", "long");
+  drive->AddFile("ICONS/C.ICO", "charlie");
+  drive->AddLink("OUT", "../SENTINEL");
+  drive->AddLink("ICONS/LINK.TXT", "../../OUTSIDE.TXT");
+  drive->AddLink("ICONS/IN.TXT", "../A.TXT");
+  const auto before = drive->Snapshot();
 
   {
-    pc::NullHost host;
-    pc::MachineConfig config;
-    config.dos.drives.push_back(pc::DriveMapping{'C', drive, false, false});
-    pc::Machine machine(host, config);
+    // Only the parts of a PC that DOS works with: its memory, the interrupt table and
+    // the keyboard; a whole machine would spend most of an input on its screen.
+    pc::DosConfig config;
+    config.drives.push_back(pc::DriveMapping{'C', {}, false, false});
+    config.own_drives['C'] = drive;
+    dos_names::DosOnly machine(std::move(config));
     const uint16_t seg = machine.data_segment;
     constexpr uint16_t kName1 = 0x0000, kName2 = 0x0200, kDta = 0x0400, kOut = 0x0500, kFcb = 0x0600,
                        kData = 0x0700;
@@ -170,11 +125,18 @@ inline std::string DosNames(const uint8_t* data, size_t size) {
     call(0x4100, 0, 0, kName1);
   }
 
-  if (const std::string broken = dos_names::DriveAccess(drive, name1); !broken.empty()) return broken;
-  if (dos_names::Snapshot(scratch.path(), drive) != outside_before) return "something outside drive C: changed";
-  for (const auto& [path, what] : dos_names::Snapshot(drive)) {
-    const std::string name = fs::path(path).filename().string();
-    if (drive_before.count(path) == 0 && pc::dos::PlainDosName(name) != name)
+  if (!drive->misuse().empty()) return "the DOS handed its drive the path \"" + drive->misuse() + "\"";
+  if (drive->unfinished_creates() != 0) return "a create stayed unfinished after its handle was closed";
+  const auto after = drive->Snapshot();
+  for (const char* link : {"OUT", "ICONS/LINK.TXT"}) {
+    const auto now = after.find(link);
+    // A link may be renamed or deleted by name, never changed through.
+    if (now != after.end() && now->second != before.at(link)) return std::string("the link ") + link + " changed";
+  }
+  for (const auto& [path, what] : after) {
+    const size_t cut = path.rfind('/');
+    const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    if (before.count(path) == 0 && pc::dos::PlainDosName(name) != name)
       return "an entry was made in the drive under a name that is no DOS name: \"" + path + "\"";
   }
   return "";

@@ -10,6 +10,12 @@ Memory::Memory() : bytes_(static_cast<uint8_t*>(std::calloc(kSize, 1))) {
   if (!bytes_) throw std::bad_alloc();
 }
 
+void Memory::Reset() {
+  std::memset(bytes_.get(), 0, written_end_);
+  written_end_ = 0;
+  blocks_.clear();
+}
+
 uint16_t Memory::Read16(uint32_t linear) const {
   return static_cast<uint16_t>(Read8(linear) | (Read8(linear + 1) << 8));
 }

@@ -54,6 +54,10 @@ class Memory {
   std::optional<FarPtr> Allocate(uint32_t bytes);
   void Free(FarPtr block);
 
+  // As freshly made: every byte zero and every block free, at the cost of clearing
+  // only what was written, for a process that starts one PC after another on it.
+  void Reset();
+
  private:
   // Notes that n bytes from linear (within the megabyte) are written.
   void Touch(uint32_t linear, size_t n) {

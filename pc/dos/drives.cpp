@@ -141,6 +141,17 @@ Outcome Drives::Resolve(const std::string& text, const ResolveOptions& options, 
   return Outcome::Ok();
 }
 
+namespace {
+
+// True when drive `i`, `files`, holds the host path `host`; a drive on no host
+// directory (`alone`, its number) holds only its own paths.
+bool Holds(const Drive& files, int i, const std::string& host, int alone) {
+  if (alone >= 0) return i == alone;
+  return !files.HostRoot().empty() && Inside(files.HostRoot(), host);
+}
+
+}  // namespace
+
 std::string Drives::DosPathOf(int drive, const std::string& path) {
   const Drive* own = Files(drive);
   if (own == nullptr) return {};
@@ -148,7 +159,7 @@ std::string Drives::DosPathOf(int drive, const std::string& path) {
   const std::string host = path.empty() ? own_root : own_root == "/" ? "/" + path : own_root + "/" + path;
   for (int i = 0; i < 26; ++i) {
     Drive* files = Files(i);
-    if (files == nullptr || !Inside(files->HostRoot(), host)) continue;
+    if (files == nullptr || !Holds(*files, i, host, own_root.empty() ? drive : -1)) continue;
     const std::string& root = files->HostRoot();
     std::string dos = std::string(1, static_cast<char>('A' + i)) + ":\\";
     std::string dir;
@@ -182,7 +193,7 @@ void Drives::ForEachHolder(int drive, const std::string& dir, Each each) {
   const std::string host = dir.empty() ? own_root : own_root == "/" ? "/" + dir : own_root + "/" + dir;
   for (int i = 0; i < 26; ++i) {
     Drive* files = Files(i);
-    if (files == nullptr || !Inside(files->HostRoot(), host)) continue;
+    if (files == nullptr || !Holds(*files, i, host, own_root.empty() ? drive : -1)) continue;
     const std::string& root = files->HostRoot();
     const size_t skip = root == "/" ? 1 : root.size() + 1;
     each(*files, host.size() > root.size() ? host.substr(skip) : std::string());

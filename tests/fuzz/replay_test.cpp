@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "fuzz/dos_names_entry.h"
+#include "fuzz/host_paths_entry.h"
 #include "fuzz/icon_entry.h"
+#include "fuzz/iconops_entry.h"
 #include "fuzz/notes_entry.h"
 #include "fuzz/options_entry.h"
 #include "fuzz/script_entry.h"
@@ -28,8 +30,10 @@ struct Target {
 void PrintTo(const Target& target, std::ostream* os) { *os << target.name; }
 
 const Target kTargets[] = {
-    {"script", fuzz::Script}, {"options", fuzz::Options}, {"dos_names", fuzz::DosNames},
-    {"icon", fuzz::Icon},     {"notes", fuzz::Notes},         {"settings", fuzz::Settings},
+    {"script", fuzz::Script}, {"options", fuzz::Options},   {"dos_names", fuzz::DosNames},
+    {"host_paths", fuzz::HostPaths}, {"icon", fuzz::Icon}, {"iconops", fuzz::IconOps},
+    {"notes", fuzz::Notes},
+    {"settings", fuzz::Settings},
 };
 
 std::vector<std::filesystem::path> Fixtures(const std::string& target) {

@@ -42,4 +42,24 @@ TEST(Memory, EveryBlockComesZeroFilled) {
   }
 }
 
+// A reset memory is a fresh one: every byte zero, whatever wrote it (also across the
+// end of the megabyte), and the blocks handed out from the start again.
+TEST(Memory, AResetMemoryIsAsFresh) {
+  pc::Memory fresh;
+  const auto first = fresh.Allocate(4096);
+  ASSERT_TRUE(first);
+  pc::Memory m;
+  m.Allocate(0x10000);
+  m.Write16(0, 0x1234);
+  m.Fill(pc::Memory::kSize - 8, 0x5A, 16);  // wraps to the start
+  m.WriteCString(0x9FFF0, "near the end of conventional memory");
+  m.Reset();
+  for (uint32_t at = 0; at < pc::Memory::kSize; ++at) {
+    ASSERT_EQ(m.Read8(at), 0) << at;
+  }
+  const auto again = m.Allocate(4096);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->seg, first->seg);
+}
+
 }  // namespace
