@@ -1,13 +1,15 @@
 #pragma once
-// Icon files from outside: the input is the whole of C:\A.ICO. A 766-byte file is
-// plotted at (33, 115), each pixel its bitmap nibble through the colour table and
-// nothing outside the 32 x 32 square; any other file leaves the screen as it was.
-// Either way the reader closes the file again, so that it can be deleted.
+// Icon files from outside: the input is the whole of C:\A.ICO, on a memory drive. A
+// 766-byte file is plotted at (33, 115), each pixel its bitmap nibble through the
+// colour table and nothing outside the 32 x 32 square; any other file leaves the screen
+// as it was. Either way the reader closes the file again, so that it can be deleted.
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "fuzz/scratch.h"
+#include "pc/dos/memory_drive.h"
 #include "pc/machine.h"
 #include "platform/platform.h"
 #include "showicon/showicon.h"
@@ -18,12 +20,13 @@ namespace fuzz {
 inline std::string Icon(const uint8_t* data, size_t size) {
   constexpr std::array<int, 16> kTranslate{0, 4, 2, 14, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
   constexpr int kX = 33, kY = 115, kBackground = 6;
-  ScratchDir drive;
-  WriteFile(drive.path() / "A.ICO", Bytes(data, size));
+  auto drive = std::make_shared<pc::dos::MemoryDrive>();
+  drive->AddFile("A.ICO", std::string(Bytes(data, size)));
 
   pc::NullHost host;
   pc::MachineConfig config;
-  config.dos.drives.push_back(pc::DriveMapping{'C', drive.path(), false, false});
+  config.dos.drives.push_back(pc::DriveMapping{'C', {}, false, false});
+  config.dos.own_drives['C'] = drive;
   pc::Machine machine(host, config);
   platform::Platform pf(machine);
   morvante::Toolbox toolbox(pf);

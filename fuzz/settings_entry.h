@@ -1,11 +1,14 @@
 #pragma once
-// Settings files from outside: the input is the whole of C:\MORVINFO.DAT. The item
-// reader gives a colour from 0 to 15 for every file, or "Input past end of file" only
-// for a file with nothing but spaces before its end (or a byte 1Ah); a file it reads
-// gives the same colour when the start-up reads it from the drive block by block.
+// Settings files from outside: the input is the whole of C:\MORVINFO.DAT, on a memory
+// drive. The item reader gives a colour from 0 to 15 for every file, or "Input past end
+// of file" only for a file with nothing but spaces before its end (or a byte 1Ah); a
+// file it reads gives the same colour when the start-up reads it from the drive block
+// by block.
 #include <algorithm>
+#include <memory>
 
 #include "fuzz/scratch.h"
+#include "pc/dos/memory_drive.h"
 #include "pc/machine.h"
 #include "platform/platform.h"
 #include "settings/item_reader.h"
@@ -23,11 +26,12 @@ inline std::string Settings(const uint8_t* data, size_t size) {
   if ((item.error == platform::FileError::kInputPastEnd) != blank) return "past the end for a file with an item";
   if (item.error != platform::FileError::kNone) return "";
 
-  ScratchDir drive;
-  WriteFile(drive.path() / "MORVINFO.DAT", bytes);
+  auto drive = std::make_shared<pc::dos::MemoryDrive>();
+  drive->AddFile("MORVINFO.DAT", bytes);
   pc::NullHost host;
   pc::MachineConfig config;
-  config.dos.drives.push_back(pc::DriveMapping{'C', drive.path(), false, false});
+  config.dos.drives.push_back(pc::DriveMapping{'C', {}, false, false});
+  config.dos.own_drives['C'] = drive;
   pc::Machine machine(host, config);
   platform::Platform pf(machine);
   morvante::Toolbox toolbox(pf);
