@@ -5,6 +5,7 @@
 
 #include "mice/mouse.h"
 #include "mice/waits.h"
+#include "names/names.h"
 #include "panes/iconlist.h"
 #include "screentext/dialog_kit.h"
 #include "screentext/screentext.h"
@@ -49,8 +50,8 @@ int32_t DriveFreeBytes(Toolbox& toolbox, std::string_view drive) {
 }
 
 bool PanesShowOneDirectory(Program& program) {
-  const std::string& left = program.pane(1).path;
-  const std::string& right = program.pane(2).path;
+  const std::string& left = program.pane(kLeftSide).path;
+  const std::string& right = program.pane(kRightSide).path;
   if (left == right) return true;
   std::string leftName, rightName;
   int16_t leftErr = 0, rightErr = 0;

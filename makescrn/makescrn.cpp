@@ -128,7 +128,7 @@ void SetScreenPalette(platform::Ports& ports) {
 }
 
 void DrawLeftHeader(platform::Screen& screen) {
-  const SideLayout& side = LayoutOf(1);
+  const SideLayout& side = LayoutOf(kLeftSide);
   DrawArrowPanel(screen, side.driveArrowsPanel);
   DrawDrivePanel(screen, side);
   // Dark strips close the drive list and the directory list on their right.
@@ -140,7 +140,7 @@ void DrawLeftHeader(platform::Screen& screen) {
 }
 
 void DrawRightHeader(platform::Screen& screen) {
-  const SideLayout& side = LayoutOf(2);
+  const SideLayout& side = LayoutOf(kRightSide);
   // Not a mirror of the left header: no dark strip between the directory arrows and
   // the directory list, and the drive list's strip lies at its right edge.
   DrawArrowPanel(screen, side.dirArrowsPanel);
@@ -173,11 +173,11 @@ void DrawMainScreen(Program& program) {
   // buttons.
   screen.FillBox(318, 101, 320, 452, kLightGrey);
   screen.DrawLine(319, 101, 319, 452, kBlack);
-  screen.DrawBox(LayoutOf(1).pagePanel.hi - 1, rows::kPagePanel.lo + 1, LayoutOf(2).pagePanel.lo + 5,
+  screen.DrawBox(LayoutOf(kLeftSide).pagePanel.hi - 1, rows::kPagePanel.lo + 1, LayoutOf(kRightSide).pagePanel.lo + 5,
                  rows::kPagePanel.hi - 1, kBlack);
 
-  DrawIconArea(screen, LayoutOf(1), program.backgroundColour);
-  DrawIconArea(screen, LayoutOf(2), program.backgroundColour);
+  DrawIconArea(screen, LayoutOf(kLeftSide), program.backgroundColour);
+  DrawIconArea(screen, LayoutOf(kRightSide), program.backgroundColour);
 
   ShadowText(screen, "MORVANTE", 284, 12, kDarkGrey, 11, kBlack, 2);
 

@@ -7,6 +7,7 @@
 #include "mice/redraw.h"
 #include "mice/waits.h"
 #include "morvante/title.h"
+#include "names/names.h"
 #include "panes/drives.h"
 #include "panes/reset.h"
 #include "screentext/layout.h"
@@ -21,7 +22,7 @@ namespace morvante {
 namespace {
 
 // The scroll arrows of the top row: the upper half scrolls back, the lower forward.
-int16_t ArrowDirection(int y) { return y <= rows::kArrowSplit ? 1 : 2; }
+int16_t ArrowDirection(int y) { return y <= rows::kArrowSplit ? kUpOrBack : kDownOrForward; }
 
 class Dispatcher {
  public:
@@ -61,24 +62,24 @@ class Dispatcher {
   // The gap between the two icon areas starts no drag, but the follow-up runs anyway.
   void IconAreas(int x, int y, int16_t button) {
     const auto px = static_cast<int16_t>(x), py = static_cast<int16_t>(y);
-    if (LayoutOf(1).dragHit.Holds(x)) h_.DragIcon(1, px, py, button);
-    else if (LayoutOf(2).dragHit.Holds(x)) h_.DragIcon(2, px, py, button);
+    if (LayoutOf(kLeftSide).dragHit.Holds(x)) h_.DragIcon(kLeftSide, px, py, button);
+    else if (LayoutOf(kRightSide).dragHit.Holds(x)) h_.DragIcon(kRightSide, px, py, button);
     Pause(0.1f);
     SetPointerShape(p_.mouse, p_.mouse.standardPointer);
     WaitButtonRelease(p_.mouse);
   }
 
   void TopRow(int x, int y) {
-    const SideLayout& left = LayoutOf(1);
-    const SideLayout& right = LayoutOf(2);
-    if (left.driveArrowsHit.Holds(x)) return ScrollDrives(1, ArrowDirection(y));
-    if (left.driveHit.Holds(x)) return PickDriveOf(1);
-    if (left.dirHit.Holds(x)) return PickDirectoryOf(1);
-    if (left.dirArrowsHit.Holds(x)) return ScrollDirectories(1, ArrowDirection(y));
-    if (right.dirArrowsHit.Holds(x)) return ScrollDirectories(2, ArrowDirection(y));
-    if (right.dirHit.Holds(x)) return PickDirectoryOf(2);
-    if (right.driveHit.Holds(x)) return PickDriveOf(2);
-    if (right.driveArrowsHit.Holds(x)) return ScrollDrives(2, ArrowDirection(y));
+    const SideLayout& left = LayoutOf(kLeftSide);
+    const SideLayout& right = LayoutOf(kRightSide);
+    if (left.driveArrowsHit.Holds(x)) return ScrollDrives(kLeftSide, ArrowDirection(y));
+    if (left.driveHit.Holds(x)) return PickDriveOf(kLeftSide);
+    if (left.dirHit.Holds(x)) return PickDirectoryOf(kLeftSide);
+    if (left.dirArrowsHit.Holds(x)) return ScrollDirectories(kLeftSide, ArrowDirection(y));
+    if (right.dirArrowsHit.Holds(x)) return ScrollDirectories(kRightSide, ArrowDirection(y));
+    if (right.dirHit.Holds(x)) return PickDirectoryOf(kRightSide);
+    if (right.driveHit.Holds(x)) return PickDriveOf(kRightSide);
+    if (right.driveArrowsHit.Holds(x)) return ScrollDrives(kRightSide, ArrowDirection(y));
     // Anywhere else on the top row: nothing, and straight back to the poll.
   }
 

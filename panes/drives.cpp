@@ -2,6 +2,7 @@
 
 
 #include "mice/redraw.h"
+#include "names/names.h"
 #include "panes/records.h"
 #include "screentext/layout.h"
 #include "screentext/screentext.h"
@@ -106,8 +107,8 @@ void BuildDriveList(Program& program) {
   auto& screen = program.pf.screen;
   for (int i = 1; i <= drives.driveCount && i <= rows::kListRows; ++i) {
     const auto& text = drives.driveLetters[static_cast<size_t>(i - 1)];
-    DrawListText(screen, text, LayoutOf(1).driveLetterX, LetterY(i - 1));
-    DrawListText(screen, text, LayoutOf(2).driveLetterX, LetterY(i - 1));
+    DrawListText(screen, text, LayoutOf(kLeftSide).driveLetterX, LetterY(i - 1));
+    DrawListText(screen, text, LayoutOf(kRightSide).driveLetterX, LetterY(i - 1));
   }
 }
 

@@ -40,8 +40,8 @@ void RepaintPanes(Program& p) {
     const Span& area = LayoutOf(side).iconArea;
     p.pf.screen.FillBox(area.lo, rows::kCaptionBarBottom + 1, area.hi, rows::kIconArea.hi, p.backgroundColour);
   }
-  DrawIconGrid(p, 1);
-  DrawIconGrid(p, 2);
+  DrawIconGrid(p, kLeftSide);
+  DrawIconGrid(p, kRightSide);
 }
 
 // One step up (+1) or down (-1), wrapping from 15 to 0 and from 0 to 15.
