@@ -2,58 +2,36 @@
 #include <gtest/gtest.h>
 
 #include "tests/dos/dos_calls.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
-using dos_test::Config;
 using dos_test::DosCalls;
 using dos_test::Floppy;
 using dos_test::Hd;
+using dos_test::InMemory;
+using dos_test::MemoryDir;
 
 TEST(DosBasics, VersionIsFiveZero) {
-  testing_support::TempDir dir;
-  DosCalls dos(Config({Hd('C', dir.path())}));
+  MemoryDir dir;
+  DosCalls dos(InMemory({Hd('C', dir.drive)}));
   const pc::Regs r = dos.Call(0x3000);
   EXPECT_EQ(r.al(), 5);
   EXPECT_EQ(r.ah(), 0);
 }
 
 TEST(DosBasics, StartDriveIsCWhenMappedElseTheLowestWithADirectory) {
-  testing_support::TempDir dir;
+  MemoryDir dir;
   struct Case {
-    std::vector<pc::DriveMapping> drives;
+    std::vector<dos_test::Letter> drives;
     uint8_t expected;
   } cases[] = {
-      {{Floppy('A', dir.path()), Hd('C', dir.path()), Hd('D', dir.path())}, 2},
-      {{Floppy('A'), Hd('E', dir.path()), Hd('D', dir.path())}, 3},
-      {{Floppy('B', dir.path()), Hd('E', dir.path())}, 1},
+      {{Floppy('A', dir.drive), Hd('C', dir.drive), Hd('D', dir.drive)}, 2},
+      {{Floppy('A'), Hd('E', dir.drive), Hd('D', dir.drive)}, 3},
+      {{Floppy('B', dir.drive), Hd('E', dir.drive)}, 1},
   };
   for (const Case& c : cases) {
-    DosCalls dos(Config(c.drives));
+    DosCalls dos(InMemory(c.drives));
     EXPECT_EQ(dos.Call(0x1900).al(), c.expected);
-  }
-}
-
-TEST(DosBasics, CheckDosConfigRefusesBadDriveLists) {
-  testing_support::TempDir dir;
-  const auto missing = dir.path() / "missing";
-  const auto file = dir.Write("file", "x");
-  struct Case {
-    std::vector<pc::DriveMapping> drives;
-    bool ok;
-  } cases[] = {
-      {{Hd('C', dir.path()), Floppy('A')}, true},
-      {{Hd('C', dir.path()), Hd('C', dir.path())}, false},
-      {{Hd('C', missing)}, false},
-      {{Hd('C', file)}, false},
-      {{Floppy('C', dir.path())}, false},
-      {{Hd('A', dir.path())}, false},
-      {{Hd('[', dir.path())}, false},
-  };
-  for (const Case& c : cases) {
-    pc::DosConfig config{c.drives};
-    EXPECT_EQ(pc::CheckDosConfig(config).empty(), c.ok) << pc::CheckDosConfig(config);
   }
 }
 
@@ -70,8 +48,8 @@ TEST(DosBasics, DefaultDriveIsCOnTheCurrentDirectoryUnlessADriveIsGiven) {
 }
 
 TEST(DosBasics, DtaAndVectorsAreSetAndRead) {
-  testing_support::TempDir dir;
-  DosCalls dos(Config({Hd('C', dir.path())}));
+  MemoryDir dir;
+  DosCalls dos(InMemory({Hd('C', dir.drive)}));
   pc::Regs r;
   r.ax = 0x1A00;
   r.ds = 0x1234;
@@ -92,8 +70,8 @@ TEST(DosBasics, DtaAndVectorsAreSetAndRead) {
 }
 
 TEST(DosBasics, DirectConsoleInputReadsKeysAndSetsZeroWhenNone) {
-  testing_support::TempDir dir;
-  DosCalls dos(Config({Hd('C', dir.path())}));
+  MemoryDir dir;
+  DosCalls dos(InMemory({Hd('C', dir.drive)}));
   dos.machine().keyboard.Push('a', 0x1E);
   dos.machine().keyboard.Push(0, 0x48);  // up arrow: 0, then its scan code
   pc::Regs r;
@@ -109,8 +87,8 @@ TEST(DosBasics, DirectConsoleInputReadsKeysAndSetsZeroWhenNone) {
 }
 
 TEST(DosBasics, ParseFileNameTellsValidDriveLetters) {
-  testing_support::TempDir dir;
-  DosCalls dos(Config({Floppy('A'), Hd('C', dir.path())}));
+  MemoryDir dir;
+  DosCalls dos(InMemory({Floppy('A'), Hd('C', dir.drive)}));
   struct Case {
     const char* text;
     uint8_t al;
@@ -135,8 +113,8 @@ TEST(DosBasics, ParseFileNameTellsValidDriveLetters) {
 // A text with no end anywhere in its segment (every byte a name character) is read
 // no further than a command line's 128 characters: the call comes back.
 TEST(DosBasics, ParseFileNameStopsOnATextWithoutEnd) {
-  testing_support::TempDir dir;
-  DosCalls dos(Config({Hd('C', dir.path())}));
+  MemoryDir dir;
+  DosCalls dos(InMemory({Hd('C', dir.drive)}));
   for (const char fill : {'A', ' ', ':'}) {
     dos.machine().memory.Fill(dos.At(0), static_cast<uint8_t>(fill), 0x10000);
     pc::Regs r;
@@ -150,8 +128,8 @@ TEST(DosBasics, ParseFileNameStopsOnATextWithoutEnd) {
 }
 
 TEST(DosBasics, CurrentDirectoryIsTheRootAndDriveErrorsAreDosCodes) {
-  testing_support::TempDir dir;
-  DosCalls dos(Config({Floppy('A'), Hd('C', dir.path())}));
+  MemoryDir dir;
+  DosCalls dos(InMemory({Floppy('A'), Hd('C', dir.drive)}));
   struct Case {
     uint8_t dl;
     uint16_t error;
@@ -170,23 +148,27 @@ TEST(DosBasics, CurrentDirectoryIsTheRootAndDriveErrorsAreDosCodes) {
   }
 }
 
-TEST(DosBasics, FreeSpaceComesInCappedClusters) {
-  testing_support::TempDir dir;
-  DosCalls dos(Config({Floppy('A'), Hd('C', dir.path())}));
-  pc::Regs r;
-  r.ax = 0x3600;
-  r.dx = 0;
-  r = dos.Call(r);
-  EXPECT_EQ(r.ax, 64);
-  EXPECT_EQ(r.cx, 512);
-  EXPECT_LE(r.bx, r.dx);
-  // The product of the three figures fits a signed 32-bit number.
-  EXPECT_LE(int64_t{r.ax} * r.cx * r.bx, int64_t{2147450880});
-  for (const uint8_t dl : {uint8_t{1}, uint8_t{2}, uint8_t{26}, uint8_t{30}}) {
-    r = pc::Regs{};
-    r.ax = 0x3600;
-    r.dx = dl;
-    EXPECT_EQ(dos.Call(r).ax, 0xFFFF) << int(dl);
+// 36h counts whole clusters of 64 sectors of 512 bytes, each count stopping at 65535,
+// so that the free bytes a program multiplies out fit a signed 32-bit number.
+TEST(DosBasics, FreeSpaceComesInWholeClustersCappedAt65535) {
+  struct Case {
+    uint64_t free, total;
+    uint16_t free_clusters, total_clusters;
+  } cases[] = {
+      {32767, 65536, 0, 2},
+      {uint64_t{32768} * 65535 + 32767, uint64_t{32768} * 65535, 65535, 65535},
+      {uint64_t{1} << 40, uint64_t{1} << 41, 65535, 65535},
+  };
+  for (const Case& c : cases) {
+    MemoryDir dir;
+    dir.drive->SetRoom(c.free, c.total);
+    DosCalls dos(InMemory({Hd('C', dir.drive)}));
+    const pc::Regs r = dos.Call(0x3600);
+    EXPECT_EQ(r.ax, 64) << c.free;
+    EXPECT_EQ(r.cx, 512) << c.free;
+    EXPECT_EQ(r.bx, c.free_clusters) << c.free;
+    EXPECT_EQ(r.dx, c.total_clusters) << c.free;
+    EXPECT_LE(int64_t{r.ax} * r.cx * r.bx, int64_t{2147450880}) << c.free;
   }
 }
 

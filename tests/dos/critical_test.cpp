@@ -2,16 +2,17 @@
 // vector and the handler's answers.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/dos/dos_calls.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
-using dos_test::Config;
 using dos_test::DosCalls;
 using dos_test::Floppy;
 using dos_test::Hd;
-namespace fs = std::filesystem;
+using dos_test::InMemory;
+using dos_test::MemoryDir;
 
 struct Seen {
   uint8_t ah = 0, al = 0;
@@ -21,7 +22,7 @@ struct Seen {
 class DosCritical : public ::testing::Test {
  protected:
   DosCritical()
-      : dos(Config({Floppy('A'), Hd('C', dir.path()), Hd('R', ro_dir.path(), true)})) {}
+      : dos(InMemory({Floppy('A'), Hd('C', dir.drive), Hd('R', ro_dir.drive, true)})) {}
 
   // Points 24h at a handler that records each call and answers `answer`.
   void Hook(uint8_t answer) {
@@ -36,7 +37,7 @@ class DosCritical : public ::testing::Test {
     dos.Call(r);
   }
 
-  testing_support::TempDir dir, ro_dir;
+  MemoryDir dir, ro_dir;
   DosCalls dos;
   std::vector<Seen> seen;
 };
@@ -73,11 +74,9 @@ TEST_F(DosCritical, AReadOnlyDriveFailsEveryWriteAsWriteProtected) {
     EXPECT_EQ(seen[0].al, 'R' - 'A') << c.what;
     EXPECT_EQ(seen[0].ah & 0x81, 0x01) << c.what;  // a disk error, while writing
   }
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(ro_dir.path())) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"FREE.ICO", "KEEP.ICO", "KEEP2.ICO"}));
-  EXPECT_EQ(fs::file_size(ro_dir.path() / "KEEP.ICO"), 4u);
+  EXPECT_EQ(ro_dir.Entries(), (std::vector<std::string>{"FREE.ICO", "KEEP.ICO", "KEEP2.ICO"}));
+  EXPECT_EQ(ro_dir.Read("KEEP.ICO"), "keep");
+  EXPECT_EQ(ro_dir.drive->unfinished_creates(), 0u);
 }
 
 TEST_F(DosCritical, AnEmptyDisketteDriveIsNotReady) {
@@ -126,7 +125,7 @@ TEST_F(DosCritical, TheDefaultHandlerFailsAndARestoredVectorIsTheOneCalled) {
   dos.Call(r);
   EXPECT_EQ(DosCalls::Err(dos.Create("R:\\NEW.ICO")), 19);
   EXPECT_EQ(seen.size(), 1u);
-  EXPECT_FALSE(fs::exists(ro_dir.path() / "NEW.ICO"));
+  EXPECT_FALSE(ro_dir.Exists("NEW.ICO"));
 }
 
 TEST_F(DosCritical, NothingIsAskedWhenTheNameIsWrongAnyway) {

@@ -12,6 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "pc/dos/faults.h"
 #include "pc/dos/memory_drive.h"
 #include "pc/machine.h"
 #include "tests/support/test_pc.h"
@@ -33,15 +36,66 @@ inline pc::DriveMapping Floppy(char letter, const std::filesystem::path& dir = {
   return pc::DriveMapping{letter, dir, true, false};
 }
 
-// A drive list of memory drives: each letter on the drive given, as a hard disk.
-inline pc::MachineConfig InMemory(std::vector<std::pair<char, std::shared_ptr<pc::dos::MemoryDrive>>> drives) {
+// One letter of a drive list on a memory drive (see InMemory).
+struct Letter {
+  // A letter as Config takes it: on a host directory, or an empty diskette drive.
+  // Not explicit, so that a list mixes both kinds.
+  Letter(pc::DriveMapping m) : mapping(std::move(m)) {}
+  Letter(pc::DriveMapping m, std::shared_ptr<pc::dos::MemoryDrive> on) : mapping(std::move(m)), drive(std::move(on)) {}
+  pc::DriveMapping mapping;
+  std::shared_ptr<pc::dos::MemoryDrive> drive;
+};
+
+inline Letter Hd(char letter, std::shared_ptr<pc::dos::MemoryDrive> drive, bool read_only = false) {
+  return Letter(pc::DriveMapping{letter, {}, false, read_only}, std::move(drive));
+}
+
+inline Letter Floppy(char letter, std::shared_ptr<pc::dos::MemoryDrive> drive) {
+  return Letter(pc::DriveMapping{letter, {}, true, false}, std::move(drive));
+}
+
+// A drive list whose letters stand on memory drives: Hd and Floppy with a drive, or
+// an empty diskette drive. Two letters on one drive reach the same files.
+inline pc::MachineConfig InMemory(std::vector<Letter> letters) {
   pc::MachineConfig config;
-  for (auto& [letter, drive] : drives) {
-    config.dos.drives.push_back(pc::DriveMapping{letter, {}, false, false});
-    config.dos.own_drives[letter] = std::move(drive);
+  for (Letter& l : letters) {
+    if (l.drive != nullptr) config.dos.own_drives[l.mapping.letter] = std::move(l.drive);
+    config.dos.drives.push_back(std::move(l.mapping));
   }
   return config;
 }
+
+// A memory drive that a test fills as it would a temporary directory: Write, MakeDir
+// and Read take drive-relative paths ("SUB/A.ICO"). At its end it checks that the DOS
+// handed the drive only drive-relative paths, so that a fixture holding one checks
+// that after every test; it is to outlive the DosCalls on it.
+class MemoryDir {
+ public:
+  // `faults` may be null.
+  explicit MemoryDir(pc::dos::HostFaults* faults = nullptr)
+      : drive(std::make_shared<pc::dos::MemoryDrive>(faults)) {}
+  ~MemoryDir() { EXPECT_EQ(drive->misuse(), ""); }
+  MemoryDir(const MemoryDir&) = delete;
+  MemoryDir& operator=(const MemoryDir&) = delete;
+
+  // A file, its directories made as needed; `permissions` as the host's bits (0444
+  // for a file without its owner write bit).
+  void Write(const std::string& path, const std::string& bytes, mode_t permissions = 0644) const {
+    drive->AddFile(path, bytes, pc::dos::MemoryDrive::kDefaultTime_s, permissions);
+  }
+  void MakeDir(const std::string& path) const { drive->AddDirectory(path); }
+  // The bytes of a file; "" when there is none.
+  std::string Read(const std::string& path) const { return drive->Contents(path).value_or(""); }
+  bool Exists(const std::string& path) const { return drive->Snapshot().count(path) != 0; }
+  // Every entry's path, at every level, in byte order.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> paths;
+    for (const auto& [path, what] : drive->Snapshot()) paths.push_back(path);
+    return paths;
+  }
+
+  const std::shared_ptr<pc::dos::MemoryDrive> drive;
+};
 
 // Runs `body` on a thread without the capabilities that let root read any
 // directory, so that a directory's permission bits hold also when the tests run as

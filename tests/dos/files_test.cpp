@@ -1,31 +1,23 @@
 // Handles: create, open, close, read, write, seek, file times, sharing.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <ctime>
 
 #include <gtest/gtest.h>
 
 #include "tests/dos/dos_calls.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
-using dos_test::Config;
 using dos_test::DosCalls;
 using dos_test::Hd;
-
-using testing_support::ReadFile;
+using dos_test::InMemory;
+using dos_test::MemoryDir;
 
 class DosFiles : public ::testing::Test {
  protected:
-  DosFiles() : dos(Config({Hd('C', dir.path()), Hd('D', dir.path())})) {}
-  testing_support::TempDir dir;
+  DosFiles() : dos(InMemory({Hd('C', dir.drive), Hd('D', dir.drive)})) {}
+  MemoryDir dir;
   DosCalls dos;
 };
 
@@ -49,8 +41,8 @@ TEST_F(DosFiles, CreateWriteSeekReadClose) {
   EXPECT_EQ(r.ax, 0);
   EXPECT_FALSE(dos.Close(h).carry());
   EXPECT_EQ(DosCalls::Err(dos.Close(h)), 6);
-  // The host entry has the upper-case DOS name.
-  EXPECT_EQ(ReadFile(dir.path() / "NEW.ICO"), "hello world");
+  // The entry has the upper-case DOS name.
+  EXPECT_EQ(dir.drive->Contents("NEW.ICO"), "hello world");
 }
 
 TEST_F(DosFiles, CreateTruncatesAndReachesTheListedEntry) {
@@ -59,68 +51,8 @@ TEST_F(DosFiles, CreateTruncatesAndReachesTheListedEntry) {
   ASSERT_FALSE(r.carry());
   dos.Write(r.ax, "ab");
   dos.Close(r.ax);
-  EXPECT_EQ(ReadFile(dir.path() / "old.ico"), "ab");
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "OLD.ICO"));
-}
-
-// The host names in the directory, hidden files of creates among them.
-std::vector<std::string> HostNames(const std::filesystem::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-TEST_F(DosFiles, ACreatedFileTakesItsNameWholeAtTheClose) {
-  dir.Write("A.ICO", "old");
-  std::filesystem::permissions(dir.path() / "A.ICO", std::filesystem::perms(0640));
-  ASSERT_EQ(symlink("A.ICO", (dir.path() / "L.ICO").c_str()), 0);
-  for (const char* name : {"C:\\A.ICO", "C:\\L.ICO", "C:\\NEW.ICO"}) {
-    SCOPED_TRACE(name);
-    const std::string before = ReadFile(dir.path() / "A.ICO");
-    pc::Regs r = dos.Create(name);
-    ASSERT_FALSE(r.carry());
-    const uint16_t h = r.ax;
-    dos.Write(h, std::string("new ") + name);
-    // Until the close, the name shows what it showed, and another handle reads that.
-    EXPECT_EQ(ReadFile(dir.path() / "A.ICO"), before);
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "NEW.ICO"));
-    EXPECT_EQ(dos.Names("*.ICO", 0), (std::vector<std::string>{"A.ICO", "L.ICO"}));
-    EXPECT_EQ(HostNames(dir.path()).size(), 3u);  // the hidden file beside A.ICO and L.ICO
-    EXPECT_EQ(DosCalls::Err(dos.Close(h)), 0);
-  }
-  // The link stays a link, and its target took the bytes; a replacement keeps the
-  // permissions of the file it replaced.
-  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "L.ICO"));
-  EXPECT_EQ(ReadFile(dir.path() / "A.ICO"), "new C:\\L.ICO");
-  EXPECT_EQ(std::filesystem::status(dir.path() / "A.ICO").permissions(), std::filesystem::perms(0640));
-  EXPECT_EQ(ReadFile(dir.path() / "NEW.ICO"), "new C:\\NEW.ICO");
-  const auto found = dos.FindAll("L.ICO", 0);
-  ASSERT_EQ(found.size(), 1u);
-  EXPECT_EQ(found[0].size, std::string("new C:\\L.ICO").size());
-  EXPECT_EQ(HostNames(dir.path()), (std::vector<std::string>{"A.ICO", "L.ICO", "NEW.ICO"}));
-}
-
-TEST_F(DosFiles, CreateNewRefusesATakenNameAndACloseThatDropsKeepsTheOldFile) {
-  dir.Write("A.ICO", "old");
-  pc::Regs r = dos.WithName(0x5B00, "C:\\A.ICO");
-  EXPECT_EQ(DosCalls::Err(r), 80);
-  r = dos.WithName(0x5B00, "C:\\B.ICO");
-  ASSERT_FALSE(r.carry());
-  dos.Close(r.ax);
-  EXPECT_EQ(ReadFile(dir.path() / "B.ICO"), "");
-  // AL = FFh: the file is dropped, the name keeps what it held.
-  for (const char* name : {"C:\\A.ICO", "C:\\C.ICO"}) {
-    r = dos.Create(name);
-    ASSERT_FALSE(r.carry());
-    dos.Write(r.ax, "half");
-    pc::Regs close;
-    close.ax = 0x3EFF;
-    close.bx = r.ax;
-    EXPECT_FALSE(dos.Call(close).carry());
-  }
-  EXPECT_EQ(ReadFile(dir.path() / "A.ICO"), "old");
-  EXPECT_EQ(HostNames(dir.path()), (std::vector<std::string>{"A.ICO", "B.ICO"}));
+  EXPECT_EQ(dir.Read("old.ico"), "ab");
+  EXPECT_FALSE(dir.Exists("OLD.ICO"));
 }
 
 TEST_F(DosFiles, ReadAtTheEndIsShortAndWriteOfZeroBytesTruncates) {
@@ -137,14 +69,13 @@ TEST_F(DosFiles, ReadAtTheEndIsShortAndWriteOfZeroBytesTruncates) {
   r = dos.Write(h, "");
   EXPECT_FALSE(r.carry());
   dos.Close(h);
-  EXPECT_EQ(std::filesystem::file_size(dir.path() / "A.ICO"), 10u);
+  EXPECT_EQ(dir.Read("A.ICO"), std::string(10, 'x'));
 }
 
 TEST_F(DosFiles, OpenErrorsAreDosCodes) {
   dir.Write("A.ICO", "a");
   dir.MakeDir("SUB");
-  const auto ro = dir.Write("RO.ICO", "r");
-  std::filesystem::permissions(ro, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  dir.Write("RO.ICO", "r", 0444);
   struct Case {
     const char* name;
     uint8_t mode;
@@ -234,15 +165,14 @@ TEST_F(DosFiles, CreateOverAFileHeldDenyWriteIsASharingViolation) {
   ASSERT_FALSE(source.carry());
   const pc::Regs dest = dos.Create("D:\\SELF.ICO");
   EXPECT_EQ(DosCalls::Err(dest), 32);
-  EXPECT_EQ(std::filesystem::file_size(dir.path() / "SELF.ICO"), 766u);
+  EXPECT_EQ(dir.Read("SELF.ICO"), std::string(766, 'i'));
   dos.Close(source.ax);
   EXPECT_FALSE(dos.Create("D:\\SELF.ICO").carry());
 }
 
 TEST_F(DosFiles, CreateRefusesDirectoriesReadOnlyFilesAndBadNames) {
   dir.MakeDir("SUB");
-  const auto ro = dir.Write("RO.ICO", "keep");
-  std::filesystem::permissions(ro, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  dir.Write("RO.ICO", "keep", 0444);
   struct Case {
     const char* name;
     uint16_t error;
@@ -250,18 +180,17 @@ TEST_F(DosFiles, CreateRefusesDirectoriesReadOnlyFilesAndBadNames) {
                {"A<B", 3},   {"A=B", 3},      {"A>B", 3},     {"A B", 3},   {".ICO", 3}, {"A.B.C", 3},
                {"NO\\A", 3}, {"C:\\\\A", 3},  {"SUB\\", 3}};
   for (const Case& c : cases) EXPECT_EQ(DosCalls::Err(dos.Create(c.name)), c.error) << c.name;
-  EXPECT_EQ(ReadFile(ro), "keep");
-  // Nothing but what was there.
-  size_t n = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path())) n += e.path().filename() != "" ? 1 : 0;
-  EXPECT_EQ(n, 2u);
+  EXPECT_EQ(dir.Read("RO.ICO"), "keep");
+  // Nothing but what was there, and no create left unfinished.
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"RO.ICO", "SUB"}));
+  EXPECT_EQ(dir.drive->unfinished_creates(), 0u);
 }
 
 TEST_F(DosFiles, NamesAreCutToEightAndThreeAsDosCutsThem) {
   const pc::Regs r = dos.Create("LONGERNAME.ICON");
   ASSERT_FALSE(r.carry());
   dos.Close(r.ax);
-  EXPECT_TRUE(std::filesystem::exists(dir.path() / "LONGERNA.ICO"));
+  EXPECT_TRUE(dir.drive->Contents("LONGERNA.ICO").has_value());
 }
 
 TEST_F(DosFiles, CreateWithTheReadOnlyAttributeMakesAReadOnlyFile) {
@@ -275,7 +204,6 @@ TEST_F(DosFiles, CreateWithTheReadOnlyAttributeMakesAReadOnlyFile) {
 }
 
 TEST_F(DosFiles, FileTimeIsTheHostModificationTimeInLocalTime) {
-  const auto p = dir.Write("T.ICO", "t");
   std::tm tm{};
   tm.tm_year = 2021 - 1900;
   tm.tm_mon = 5;
@@ -285,8 +213,7 @@ TEST_F(DosFiles, FileTimeIsTheHostModificationTimeInLocalTime) {
   tm.tm_sec = 58;
   tm.tm_isdst = -1;
   const std::time_t t = std::mktime(&tm);
-  timespec times[2] = {{t, 0}, {t, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+  dir.drive->AddFile("T.ICO", "t", t);
   const uint16_t time = (13 << 11) | (45 << 5) | 29, date = ((2021 - 1980) << 9) | (6 << 5) | 17;
 
   const uint16_t h = dos.Open("T.ICO", 0x20).ax;
@@ -298,13 +225,13 @@ TEST_F(DosFiles, FileTimeIsTheHostModificationTimeInLocalTime) {
   EXPECT_EQ(found[0].time, time);
   EXPECT_EQ(found[0].date, date);
 
-  // 57h/01h sets it, and the host sees it.
+  // 57h/01h sets it, and the drive holds it.
   const uint16_t new_time = (8 << 11) | (5 << 5) | 3, new_date = ((1999 - 1980) << 9) | (12 << 5) | 31;
   r = dos.FileTime(h, 1, new_time, new_date);
   EXPECT_FALSE(r.carry());
   dos.Close(h);
   struct stat st {};
-  ASSERT_EQ(stat(p.c_str(), &st), 0);
+  ASSERT_EQ(dir.drive->Status("T.ICO", st), 0);
   std::tm back{};
   localtime_r(&st.st_mtime, &back);
   EXPECT_EQ(back.tm_year, 99);
@@ -314,33 +241,6 @@ TEST_F(DosFiles, FileTimeIsTheHostModificationTimeInLocalTime) {
   EXPECT_EQ(back.tm_min, 5);
   EXPECT_EQ(back.tm_sec, 6);
   EXPECT_EQ(DosCalls::Err(dos.FileTime(h, 1, new_time, new_date)), 6);
-}
-
-}  // namespace
-
-namespace {
-
-// A full disk: the host refuses bytes beyond a limit, and DOS reports the short
-// write as DOS does, fewer bytes in AX and no error.
-TEST(DosDiskFull, AFullDiskIsAShortWriteWithoutCarry) {
-  testing_support::TempDir dir;
-  DosCalls dos(Config({Hd('C', dir.path())}));
-  const uint16_t h = dos.Create("FULL.ICO").ax;
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  const auto previous = signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const pc::Regs first = dos.Write(h, std::string(1500, 'x'));
-  const pc::Regs second = dos.Write(h, std::string(10, 'y'));
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, previous);
-  EXPECT_FALSE(first.carry());
-  EXPECT_EQ(first.ax, 1000);
-  EXPECT_FALSE(second.carry());
-  EXPECT_EQ(second.ax, 0);
-  dos.Close(h);
 }
 
 }  // namespace

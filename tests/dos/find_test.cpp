@@ -3,22 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
+#include <ctime>
 #include <string>
 
 #include "tests/dos/dos_calls.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
-using dos_test::Config;
 using dos_test::DosCalls;
 using dos_test::Hd;
+using dos_test::InMemory;
+using dos_test::MemoryDir;
 using Names = std::vector<std::string>;
 
-// Makes the host entries: a trailing '/' makes a directory, a leading '!' a file
-// without the owner write bit.
-void MakeEntries(const testing_support::TempDir& dir, const Names& entries) {
+// Makes the entries: a trailing '/' makes a directory, a leading '!' a file without
+// the owner write bit.
+void MakeEntries(const MemoryDir& dir, const Names& entries) {
   for (std::string e : entries) {
     if (!e.empty() && e.back() == '/') {
       dir.MakeDir(e);
@@ -26,9 +26,7 @@ void MakeEntries(const testing_support::TempDir& dir, const Names& entries) {
     }
     const bool read_only = !e.empty() && e[0] == '!';
     if (read_only) e.erase(0, 1);
-    const auto p = dir.Write(e, "data");
-    if (read_only)
-      std::filesystem::permissions(p, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    dir.Write(e, "data", read_only ? 0444 : 0644);
   }
 }
 
@@ -43,9 +41,9 @@ class DosFind : public ::testing::TestWithParam<FindCase> {};
 
 TEST_P(DosFind, SelectsByDosRules) {
   const FindCase& c = GetParam();
-  testing_support::TempDir dir;
+  MemoryDir dir;
   MakeEntries(dir, c.entries);
-  DosCalls dos(Config({Hd('C', dir.path())}));
+  DosCalls dos(InMemory({Hd('C', dir.drive)}));
   EXPECT_EQ(dos.Names(c.pattern, c.attribute), c.expected) << c.pattern << " attribute " << c.attribute;
 }
 
@@ -86,9 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"*", 0, {"caf\xc3\xa9", "a+b", "a,b;c=d[e]"}, {"AB~1", "ABCDE~1", "CAF~1"}}));
 
 TEST(DosFindErrors, PathsAndEndsOfSearches) {
-  testing_support::TempDir dir;
+  MemoryDir dir;
   MakeEntries(dir, {"a.ico", "SUB/", "f.txt"});
-  DosCalls dos(Config({Hd('C', dir.path())}));
+  DosCalls dos(InMemory({Hd('C', dir.drive)}));
   struct Case {
     const char* pattern;
     uint16_t error;
@@ -100,15 +98,15 @@ TEST(DosFindErrors, PathsAndEndsOfSearches) {
     EXPECT_EQ(error, c.error) << c.pattern;
   }
   // 4Fh without a search: no more files.
-  testing_support::TempDir other;
-  DosCalls fresh(Config({Hd('C', other.path())}));
+  MemoryDir other;
+  DosCalls fresh(InMemory({Hd('C', other.drive)}));
   EXPECT_EQ(DosCalls::Err(fresh.Call(0x4F00)), 18);
 }
 
 TEST(DosFindRecords, TheDtaHoldsAttributeTimeDateSizeAndName) {
-  testing_support::TempDir dir;
-  dir.Write("icon.ico", std::string(766, 'x'));
-  DosCalls dos(Config({Hd('C', dir.path())}));
+  MemoryDir dir;
+  dir.drive->AddFile("icon.ico", std::string(766, 'x'), std::time(nullptr));  // written now
+  DosCalls dos(InMemory({Hd('C', dir.drive)}));
   const auto found = dos.FindAll("*.ICO", 0);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].name, "ICON.ICO");
@@ -117,86 +115,22 @@ TEST(DosFindRecords, TheDtaHoldsAttributeTimeDateSizeAndName) {
   EXPECT_GE(found[0].date >> 9, 40);  // after 2020
 }
 
-TEST(DosFindNames, AliasesStayForTheRunAndLookupsReachTheListedEntry) {
-  testing_support::TempDir dir;
-  dir.Write("twin.ico", "lower");
-  DosCalls dos(Config({Hd('C', dir.path())}));
-  EXPECT_EQ(dos.Names("*.ICO", 0), Names{"TWIN.ICO"});
-  // Another program adds a twin that sorts first: the names already shown stay.
-  dir.Write("TWIN.ICO", "upper");
-  dir.Write("Long name.ico", "long");
-  EXPECT_EQ(dos.Names("*.ICO", 0), (Names{"LONGNA~1.ICO", "TWIN~1.ICO", "TWIN.ICO"}));
-  std::string got;
-  const struct {
-    const char* name;
-    const char* content;
-  } cases[] = {{"twin.ico", "lower"}, {"TWIN~1.ICO", "upper"}, {"longna~1.ico", "long"}};
-  for (const auto& c : cases) {
-    const pc::Regs r = dos.Open(c.name, 0x40);
-    ASSERT_FALSE(r.carry()) << c.name;
-    dos.Read(r.ax, 100, &got);
-    EXPECT_EQ(got, c.content) << c.name;
-    dos.Close(r.ax);
-  }
-  // A removed entry leaves the listing; the others keep their names.
-  std::filesystem::remove(dir.path() / "Long name.ico");
-  EXPECT_EQ(dos.Names("*.ICO", 0), (Names{"TWIN~1.ICO", "TWIN.ICO"}));
-}
-
-TEST(DosFindNames, ASearchSkipsWhatWentMeanwhileAndTheNextListingShowsWhatCame) {
-  testing_support::TempDir dir;
-  for (const char* n : {"a.ico", "b.ico", "c.ico", "d.ico"}) dir.Write(n, "x");
-  DosCalls dos(Config({Hd('C', dir.path())}));
-  pc::Regs r;
-  r.ax = 0x1A00;
-  r.dx = DosCalls::kDta;
-  dos.Call(r);
-  r = dos.WithName(0x4E00, "*.ICO", 0);
-  EXPECT_EQ(dos.Dta().name, "A.ICO");
-  r = dos.Call(0x4F00);
-  EXPECT_EQ(dos.Dta().name, "B.ICO");
-  std::filesystem::remove(dir.path() / "c.ico");
-  dir.Write("bb.ico", "x");
-  Names rest;
-  for (r = dos.Call(0x4F00); !r.carry(); r = dos.Call(0x4F00)) rest.push_back(dos.Dta().name);
-  EXPECT_EQ(rest, (Names{"D.ICO"}));
-  EXPECT_EQ(r.ax, 18);
-  EXPECT_EQ(dos.Names("*.ICO", 0), (Names{"A.ICO", "B.ICO", "BB.ICO", "D.ICO"}));
-}
-
-TEST(DosFindNames, ADirectoryRemovedWhileListedEndsTheSearch) {
-  testing_support::TempDir dir;
-  dir.Write("SUB/a.ico", "x");
-  dir.Write("SUB/b.ico", "x");
-  DosCalls dos(Config({Hd('C', dir.path())}));
-  pc::Regs r;
-  r.ax = 0x1A00;
-  r.dx = DosCalls::kDta;
-  dos.Call(r);
-  r = dos.WithName(0x4E00, "SUB\\*.ICO", 0);
-  ASSERT_FALSE(r.carry());
-  std::filesystem::remove_all(dir.path() / "SUB");
-  EXPECT_EQ(DosCalls::Err(dos.Call(0x4F00)), 18);
-}
-
 }  // namespace
 
 namespace {
 
-// A directory large enough that its files' statuses are read by several threads at
-// once: every record still carries its own file's size and read-only bit.
+// A large directory, its statuses read one by one in the search's order: every
+// record carries its own file's size and read-only bit.
 TEST(DosFindLarge, EveryRecordCarriesItsOwnFilesStatus) {
-  testing_support::TempDir dir;
+  MemoryDir dir;
   constexpr int kFiles = 3000;
   for (int i = 0; i < kFiles; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "F%04d.ICO", i);
-    const auto p = dir.Write(name, std::string(static_cast<size_t>(i % 97), 'x'));
-    if (i % 500 == 7) std::filesystem::permissions(p, std::filesystem::perms::owner_write,
-                                                   std::filesystem::perm_options::remove);
+    dir.Write(name, std::string(static_cast<size_t>(i % 97), 'x'), i % 500 == 7 ? 0444 : 0644);
   }
   dir.MakeDir("SUB.ICO");
-  DosCalls dos(Config({Hd('C', dir.path())}));
+  DosCalls dos(InMemory({Hd('C', dir.drive)}));
   const auto found = dos.FindAll("C:\\*.ICO", 0x10);
   ASSERT_EQ(found.size(), static_cast<size_t>(kFiles + 1));
   int files = 0;
@@ -212,31 +146,6 @@ TEST(DosFindLarge, EveryRecordCarriesItsOwnFilesStatus) {
     ++files;
   }
   EXPECT_EQ(files, kFiles);
-}
-
-}  // namespace
-
-namespace {
-
-// A directory that cannot be read (no permission) is still one a search can enter:
-// it lists "." and "..", so a user who went in can come out again; once it can be
-// read, its entries show.
-TEST(DosFindUnreadable, ADirectoryThatCannotBeReadStillListsDotAndDotDot) {
-  testing_support::TempDir dir;
-  dir.Write("LOCKED/X.ICO", "x");
-  dir.Write("LOCKED/DEEP/Y.ICO", "y");
-  DosCalls dos(Config({Hd('C', dir.path())}));
-  std::filesystem::permissions(dir.path() / "LOCKED", std::filesystem::perms::none);
-  Names names;
-  uint16_t error = 0;
-  dos_test::WithoutOverridingPermissions([&] {
-    names = dos.Names("LOCKED\\*.*", 0x10);
-    dos.FindAll("LOCKED\\*.ICO", 0x10, &error);
-  });
-  std::filesystem::permissions(dir.path() / "LOCKED", std::filesystem::perms::owner_all);
-  EXPECT_EQ(names, (Names{".", ".."}));
-  EXPECT_EQ(error, 18);
-  EXPECT_EQ(dos.Names("LOCKED\\*.*", 0x10), (Names{".", "..", "DEEP", "X.ICO"}));
 }
 
 }  // namespace

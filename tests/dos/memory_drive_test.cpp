@@ -12,6 +12,7 @@
 namespace {
 
 using dos_test::DosCalls;
+using dos_test::Hd;
 using dos_test::InMemory;
 using pc::dos::MemoryDrive;
 
@@ -22,7 +23,7 @@ class MemoryDriveTest : public ::testing::Test {
     drive->AddFile("long name.ico", "long");
     drive->AddFile("ICONS/B.ICO", "bee", MemoryDrive::kDefaultTime_s, 0444);
     drive->AddFile("ICONS.TXT", "sibling");
-    dos = std::make_unique<DosCalls>(InMemory({{'C', drive}}));
+    dos = std::make_unique<DosCalls>(InMemory({Hd('C', drive)}));
   }
   ~MemoryDriveTest() override { EXPECT_EQ(drive->misuse(), ""); }
   std::shared_ptr<MemoryDrive> drive;
@@ -73,7 +74,7 @@ TEST_F(MemoryDriveTest, AFailedWriteLeavesTheNameAsItWas) {
   } faults;
   auto faulty = std::make_shared<MemoryDrive>(&faults);
   faulty->AddFile("A.ICO", "old");
-  DosCalls calls(InMemory({{'C', faulty}}));
+  DosCalls calls(InMemory({Hd('C', faulty)}));
   const uint16_t h = calls.Create("C:\\A.ICO").ax;
   EXPECT_TRUE(calls.Write(h, "new").carry());
   EXPECT_TRUE(calls.Close(h).carry());

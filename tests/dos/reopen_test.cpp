@@ -1,25 +1,22 @@
 // Opening a file again a moment after a look at its directory or a close: the file
-// pointer kept by the handle, the size a seek from the end finds, and the changes
-// another program makes between two opens.
+// pointer kept by the handle, the size a seek from the end finds, and the sharing of
+// the handles still open.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <thread>
+#include <string>
 
 #include "tests/dos/dos_calls.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
-using dos_test::Config;
 using dos_test::DosCalls;
 using dos_test::Hd;
-namespace fs = std::filesystem;
+using dos_test::InMemory;
+using dos_test::MemoryDir;
 
 class DosReopen : public ::testing::Test {
  protected:
-  DosReopen() : dos(Config({Hd('C', dir.path())})) {}
+  DosReopen() : dos(InMemory({Hd('C', dir.drive)})) {}
 
   // The size of `name` as a program asks for it: open, seek to the end, close.
   int32_t SizeOf(const std::string& name) {
@@ -38,10 +35,8 @@ class DosReopen : public ::testing::Test {
     dos.Close(r.ax);
     return got;
   }
-  // Past the moment in which a view or a closed file serves again without a look.
-  static void LetAMomentPass() { std::this_thread::sleep_for(std::chrono::milliseconds(40)); }
 
-  testing_support::TempDir dir;
+  MemoryDir dir;
   DosCalls dos;
 };
 
@@ -80,30 +75,6 @@ TEST_F(DosReopen, WhatTheDosWroteShowsAtTheNextOpenAtOnce) {
   EXPECT_EQ(SizeOf("A.ICO"), 4);
   EXPECT_EQ(Contents("A.ICO"), "new!");
   ASSERT_FALSE(dos.Delete("A.ICO").carry());
-  EXPECT_EQ(Contents("A.ICO"), "error 2");
-}
-
-TEST_F(DosReopen, AnotherProgramsChangesShowAtTheNextOpen) {
-  dir.Write("A.ICO", "a");
-  dir.Write("B.ICO", "b");
-  EXPECT_EQ(Contents("A.ICO"), "a");
-  // A name the view of a moment ago lacks is looked up afresh.
-  dir.Write("NEW.ICO", "new");
-  EXPECT_EQ(Contents("NEW.ICO"), "new");
-  // An entry that the view shows but is gone, or is now a directory, answers as a
-  // fresh look does.
-  fs::remove(dir.path() / "B.ICO");
-  EXPECT_EQ(Contents("B.ICO"), "error 2");
-  fs::remove(dir.path() / "NEW.ICO");
-  dir.MakeDir("NEW.ICO");
-  EXPECT_EQ(Contents("NEW.ICO"), "error 5");
-  // A file replaced or removed a while after its last close is found as it is now.
-  LetAMomentPass();
-  dir.Write("A.ICO.tmp", "replaced");
-  fs::rename(dir.path() / "A.ICO.tmp", dir.path() / "A.ICO");
-  EXPECT_EQ(Contents("A.ICO"), "replaced");
-  LetAMomentPass();
-  fs::remove(dir.path() / "A.ICO");
   EXPECT_EQ(Contents("A.ICO"), "error 2");
 }
 

@@ -1,0 +1,102 @@
+// Find first / find next on host directories: what other programs change in a
+// directory between searches and during one, and a directory the host refuses to
+// list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/dos/dos_calls.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using dos_test::Config;
+using dos_test::DosCalls;
+using dos_test::Hd;
+using Names = std::vector<std::string>;
+
+TEST(DosFindNames, AliasesStayForTheRunAndLookupsReachTheListedEntry) {
+  testing_support::TempDir dir;
+  dir.Write("twin.ico", "lower");
+  DosCalls dos(Config({Hd('C', dir.path())}));
+  EXPECT_EQ(dos.Names("*.ICO", 0), Names{"TWIN.ICO"});
+  // Another program adds a twin that sorts first: the names already shown stay.
+  dir.Write("TWIN.ICO", "upper");
+  dir.Write("Long name.ico", "long");
+  EXPECT_EQ(dos.Names("*.ICO", 0), (Names{"LONGNA~1.ICO", "TWIN~1.ICO", "TWIN.ICO"}));
+  std::string got;
+  const struct {
+    const char* name;
+    const char* content;
+  } cases[] = {{"twin.ico", "lower"}, {"TWIN~1.ICO", "upper"}, {"longna~1.ico", "long"}};
+  for (const auto& c : cases) {
+    const pc::Regs r = dos.Open(c.name, 0x40);
+    ASSERT_FALSE(r.carry()) << c.name;
+    dos.Read(r.ax, 100, &got);
+    EXPECT_EQ(got, c.content) << c.name;
+    dos.Close(r.ax);
+  }
+  // A removed entry leaves the listing; the others keep their names.
+  std::filesystem::remove(dir.path() / "Long name.ico");
+  EXPECT_EQ(dos.Names("*.ICO", 0), (Names{"TWIN~1.ICO", "TWIN.ICO"}));
+}
+
+TEST(DosFindNames, ASearchSkipsWhatWentMeanwhileAndTheNextListingShowsWhatCame) {
+  testing_support::TempDir dir;
+  for (const char* n : {"a.ico", "b.ico", "c.ico", "d.ico"}) dir.Write(n, "x");
+  DosCalls dos(Config({Hd('C', dir.path())}));
+  pc::Regs r;
+  r.ax = 0x1A00;
+  r.dx = DosCalls::kDta;
+  dos.Call(r);
+  r = dos.WithName(0x4E00, "*.ICO", 0);
+  EXPECT_EQ(dos.Dta().name, "A.ICO");
+  r = dos.Call(0x4F00);
+  EXPECT_EQ(dos.Dta().name, "B.ICO");
+  std::filesystem::remove(dir.path() / "c.ico");
+  dir.Write("bb.ico", "x");
+  Names rest;
+  for (r = dos.Call(0x4F00); !r.carry(); r = dos.Call(0x4F00)) rest.push_back(dos.Dta().name);
+  EXPECT_EQ(rest, (Names{"D.ICO"}));
+  EXPECT_EQ(r.ax, 18);
+  EXPECT_EQ(dos.Names("*.ICO", 0), (Names{"A.ICO", "B.ICO", "BB.ICO", "D.ICO"}));
+}
+
+TEST(DosFindNames, ADirectoryRemovedWhileListedEndsTheSearch) {
+  testing_support::TempDir dir;
+  dir.Write("SUB/a.ico", "x");
+  dir.Write("SUB/b.ico", "x");
+  DosCalls dos(Config({Hd('C', dir.path())}));
+  pc::Regs r;
+  r.ax = 0x1A00;
+  r.dx = DosCalls::kDta;
+  dos.Call(r);
+  r = dos.WithName(0x4E00, "SUB\\*.ICO", 0);
+  ASSERT_FALSE(r.carry());
+  std::filesystem::remove_all(dir.path() / "SUB");
+  EXPECT_EQ(DosCalls::Err(dos.Call(0x4F00)), 18);
+}
+
+// A directory that cannot be read (no permission) is still one a search can enter:
+// it lists "." and "..", so a user who went in can come out again; once it can be
+// read, its entries show.
+TEST(DosFindUnreadable, ADirectoryThatCannotBeReadStillListsDotAndDotDot) {
+  testing_support::TempDir dir;
+  dir.Write("LOCKED/X.ICO", "x");
+  dir.Write("LOCKED/DEEP/Y.ICO", "y");
+  DosCalls dos(Config({Hd('C', dir.path())}));
+  std::filesystem::permissions(dir.path() / "LOCKED", std::filesystem::perms::none);
+  Names names;
+  uint16_t error = 0;
+  dos_test::WithoutOverridingPermissions([&] {
+    names = dos.Names("LOCKED\\*.*", 0x10);
+    dos.FindAll("LOCKED\\*.ICO", 0x10, &error);
+  });
+  std::filesystem::permissions(dir.path() / "LOCKED", std::filesystem::perms::owner_all);
+  EXPECT_EQ(names, (Names{".", ".."}));
+  EXPECT_EQ(error, 18);
+  EXPECT_EQ(dos.Names("LOCKED\\*.*", 0x10), (Names{".", "..", "DEEP", "X.ICO"}));
+}
+
+}  // namespace
