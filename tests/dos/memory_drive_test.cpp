@@ -110,6 +110,18 @@ TEST_F(MemoryDriveTest, RenameMovesADirectoryWithWhatItHolds) {
   EXPECT_EQ(DosCalls::Err(dos->Rename("C:\\A.ICO", "C:\\ICONS.TXT")), 5);
 }
 
+// As on a host directory, where the hidden file moves with the directory but the
+// close looks for it where it was made.
+TEST_F(MemoryDriveTest, ACreateWhoseDirectoryMovedFailsAtItsCloseAndLeavesNothing) {
+  const uint16_t h = dos->Create("C:\\ICONS\\NEW.ICO").ax;
+  dos->Write(h, "new");
+  EXPECT_FALSE(dos->Rename("C:\\ICONS", "C:\\MOVED").carry());
+  EXPECT_TRUE(dos->Close(h).carry());
+  EXPECT_EQ(drive->Contents("MOVED/NEW.ICO"), std::nullopt);
+  EXPECT_EQ(drive->Contents("ICONS/NEW.ICO"), std::nullopt);
+  EXPECT_EQ(drive->unfinished_creates(), 0u);
+}
+
 TEST_F(MemoryDriveTest, DeleteRefusesAnOpenFileAndRemovesAClosedOne) {
   const uint16_t h = dos->Open("C:\\A.ICO", 0x40).ax;  // deny none
   EXPECT_EQ(DosCalls::Err(dos->Delete("C:\\A.ICO")), 5);  // a file a handle holds stays
