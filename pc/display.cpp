@@ -1,6 +1,7 @@
 #include "pc/display.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace pc {
@@ -41,6 +42,7 @@ void Display::SetMode(uint8_t mode) {
   write_component_ = 0;
   read_component_ = 0;
   ++version_;
+  DamageAll();
 }
 
 uint8_t Display::Pixel(int x, int y) const {
@@ -52,6 +54,7 @@ void Display::SetPixel(int x, int y, uint8_t colour) {
   if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
   pixels_[static_cast<size_t>(y) * kWidth + x] = colour & 15;
   ++version_;
+  Damage(x, y, x, y);
 }
 
 void Display::FillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
@@ -68,6 +71,7 @@ void Display::FillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
   uint8_t* row = pixels_.data() + static_cast<size_t>(y1) * kWidth + x1;
   for (int y = y1; y <= y2; ++y, row += kWidth) std::memset(row, colour & 15, width);
   ++version_;
+  Damage(x1, y1, x2, y2);
 }
 
 void Display::SetDac(int index, uint8_t r, uint8_t g, uint8_t b) {
@@ -75,6 +79,7 @@ void Display::SetDac(int index, uint8_t r, uint8_t g, uint8_t b) {
   dac_[static_cast<size_t>(index)] = {static_cast<uint8_t>(r & 63), static_cast<uint8_t>(g & 63),
                                       static_cast<uint8_t>(b & 63)};
   ++version_;
+  DamageAll();
 }
 
 DacEntry& Display::Register(uint8_t index) {
@@ -115,7 +120,10 @@ void Display::Out(uint16_t port, uint8_t value) {
         // The register takes all three values at once, with the blue write.
         write_component_ = 0;
         Register(write_index_) = pending_;
-        if (write_index_ < 16) ++version_;
+        if (write_index_ < 16) {
+          ++version_;
+          DamageAll();
+        }
         ++write_index_;
       }
       break;
@@ -194,6 +202,40 @@ std::vector<uint8_t> Display::TakeComposed(Colours& colours, const PointerImage&
   if (!graphics()) return std::move(last_pixels_);
   if (pointer.visible) CompositePointer(pixels_, pointer, [&](size_t at, uint8_t index) { pixels_[at] = index; });
   return std::move(pixels_);
+}
+
+FrameRect Display::TakeDamage() const {
+  FrameRect r;
+  if (damage_x1_ <= damage_x2_ && damage_y1_ <= damage_y2_)
+    r = FrameRect{damage_x1_, damage_y1_, damage_x2_ - damage_x1_ + 1, damage_y2_ - damage_y1_ + 1};
+  damage_x1_ = damage_y1_ = INT_MAX;
+  damage_x2_ = damage_y2_ = INT_MIN;
+  return r;
+}
+
+void Display::ComposeRect(uint32_t* pixels, const FrameRect& r, const PointerImage& pointer) const {
+  const int x1 = std::max(r.x, 0), y1 = std::max(r.y, 0);
+  const int x2 = std::min(r.x + r.w, kWidth), y2 = std::min(r.y + r.h, kHeight);
+  if (x1 >= x2 || y1 >= y2) return;
+  std::array<uint32_t, 16> words{};
+  const Colours colours = ShownColours();
+  for (size_t i = 0; i < 16; ++i) words[i] = uint32_t{colours[i][0]} << 16 | uint32_t{colours[i][1]} << 8 | colours[i][2];
+  const bool any = graphics() || have_last_graphics_;
+  const std::vector<uint8_t>& shown = graphics() ? pixels_ : last_pixels_;
+  for (int y = y1; y < y2; ++y) {
+    uint32_t* out = pixels + static_cast<size_t>(y) * kWidth;
+    if (!any) {
+      std::fill(out + x1, out + x2, 0u);
+      continue;
+    }
+    const uint8_t* in = shown.data() + static_cast<size_t>(y) * kWidth;
+    for (int x = x1; x < x2; ++x) out[x] = words[in[x] & 15];
+  }
+  if (!graphics() || !pointer.visible) return;
+  CompositePointer(pixels_, pointer, [&](size_t at, uint8_t index) {
+    const int x = static_cast<int>(at % kWidth), y = static_cast<int>(at / kWidth);
+    if (x >= x1 && x < x2 && y >= y1 && y < y2) pixels[at] = words[index];
+  });
 }
 
 }  // namespace pc

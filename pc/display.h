@@ -14,6 +14,7 @@
 // 3C8h gives the write index, reading 3C7h the DAC state (0 after a write index, 3
 // after a read index). Palette index i shows DAC register i; registers 16 to 255 hold
 // what is written to them and read it back, but show nowhere.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -81,6 +82,14 @@ class Display : public PortDevice {
   // The same picture as 640 * 480 colour indices (0..15) and the colours they show:
   // pixel i of Compose is colours[indices[i]]. A quarter of the bytes of the RGB form.
   void ComposeIndexed(uint8_t* indices, Colours& colours, const PointerImage& pointer) const;
+  // The rectangle that holds every pixel that may have changed since the last call
+  // (empty when none did; the whole screen after a change of mode or colours). The
+  // front end that shows the screen asks it, so it is bookkeeping of that one front
+  // end's, and asking changes nothing that shows.
+  FrameRect TakeDamage() const;
+  // Writes the rectangle `r` of what Compose shows into `pixels` (640 * 480 words
+  // 0x00RRGGBB), the pointer on top within the rectangle.
+  void ComposeRect(uint32_t* pixels, const FrameRect& r, const PointerImage& pointer) const;
   // The display's last act: what ComposeIndexed would give, made in the framebuffer
   // itself and handed over, without a copy of the picture. The display shows nothing
   // after it; only its destruction may follow.
@@ -104,6 +113,15 @@ class Display : public PortDevice {
   DacEntry pending_{};
   uint8_t dac_state_ = 0;
   uint64_t version_ = 1;
+  // Since the last TakeDamage: the changed pixels' bounds (x1 > x2 when none), or all.
+  void Damage(int x1, int y1, int x2, int y2) {
+    damage_x1_ = std::min(damage_x1_, x1);
+    damage_y1_ = std::min(damage_y1_, y1);
+    damage_x2_ = std::max(damage_x2_, x2);
+    damage_y2_ = std::max(damage_y2_, y2);
+  }
+  void DamageAll() { Damage(0, 0, kWidth - 1, kHeight - 1); }
+  mutable int damage_x1_ = 0, damage_y1_ = 0, damage_x2_ = kWidth - 1, damage_y2_ = kHeight - 1;
   bool have_last_graphics_ = false;
   std::vector<uint8_t> last_pixels_;
   DacTable last_dac_{};

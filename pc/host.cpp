@@ -4,6 +4,14 @@
 
 namespace pc {
 
+void FrameSource::UpdateFrame(uint32_t* pixels, std::vector<FrameRect>& changed, bool) const {
+  std::vector<uint8_t> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
+  Compose(rgb.data());
+  for (size_t i = 0; i < static_cast<size_t>(kWidth) * kHeight; ++i)
+    pixels[i] = uint32_t{rgb[i * 3]} << 16 | uint32_t{rgb[i * 3 + 1]} << 8 | rgb[i * 3 + 2];
+  changed.assign(1, FrameRect{0, 0, kWidth, kHeight});
+}
+
 void NullHost::Waiting(WaitKind kind, double delay_s, InputSink&, const FrameSource&) {
   Advance(kind == WaitKind::kDelay ? delay_s : kPollStep_s);
 }

@@ -5,15 +5,29 @@
 // let program time move, so a machine on it runs deterministically and fast.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace pc {
 
 // The 16 colours a screen shows, 8-bit red, green and blue each.
 using Colours = std::array<std::array<uint8_t, 3>, 16>;
 
+// A rectangle of the screen: its left column, top row, width and height.
+struct FrameRect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  bool empty() const { return w <= 0 || h <= 0; }
+  friend bool operator==(const FrameRect&, const FrameRect&) = default;
+};
+
 // What the PC shows: 640 x 480 RGB, pointer included.
 class FrameSource {
  public:
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 480;
+
   virtual ~FrameSource() = default;
   // Changes whenever the picture may have changed (pixels, palette, pointer).
   virtual uint64_t FrameVersion() const = 0;
@@ -21,6 +35,12 @@ class FrameSource {
   virtual void Compose(uint8_t* rgb) const = 0;
   // The same picture as 640 * 480 colour indices (0..15) and the colours they show.
   virtual void ComposeIndexed(uint8_t* indices, Colours& colours) const = 0;
+  // Brings `pixels` (640 * 480 words 0x00RRGGBB, as the last call left them) up to
+  // date, writing only the rectangles that may have changed since that call, and names
+  // them in `changed` (none when nothing did); with `whole`, as for the first call,
+  // all of the picture. It keeps what it last wrote in mind for the next call: it is
+  // for the one front end that shows the screen.
+  virtual void UpdateFrame(uint32_t* pixels, std::vector<FrameRect>& changed, bool whole) const;
   // True while the mouse driver draws its pointer: the window then hides the host's
   // cursor over it, and a headless run without a script knows the program is ready.
   virtual bool PointerVisible() const { return false; }

@@ -44,6 +44,7 @@ class Machine : public InputSink, public FrameSource {
   uint64_t FrameVersion() const override;
   void Compose(uint8_t* rgb) const override;
   void ComposeIndexed(uint8_t* indices, Colours& colours) const override;
+  void UpdateFrame(uint32_t* pixels, std::vector<FrameRect>& changed, bool whole) const override;
   // The picture as ComposeIndexed gives it, taken from the display without a copy:
   // the machine's last act before its end.
   std::vector<uint8_t> TakeComposed(Colours& colours) {
@@ -68,6 +69,12 @@ class Machine : public InputSink, public FrameSource {
   // DS and ES of the running program: its data segment, where the buffers it hands
   // to DOS and the mouse driver live unless it names another segment.
   uint16_t data_segment = 0;
+
+ private:
+  // The pointer as UpdateFrame last drew it.
+  mutable PointerImage framed_pointer_{};
+
+ public:
   // The status with which a run ends that the host ends from outside (the window
   // closed, a stop signal, the end of a headless script): 0 unless the program set
   // another, as a screen that waits for a key before ending with status 1 does.

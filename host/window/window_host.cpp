@@ -3,6 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <utility>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -102,23 +106,30 @@ std::unique_ptr<WindowHost> WindowHost::Open(const Options& options, std::string
       scale = std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight));
     }
   }
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  const Uint32 flags =
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   host->window_ = SDL_CreateWindow("MORVANTE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
                                    kScreenHeight * scale, flags);
-  if (host->window_ != nullptr) host->renderer_ = SDL_CreateRenderer(host->window_, -1, 0);
-  if (host->renderer_ != nullptr) {
-    SDL_RenderSetLogicalSize(host->renderer_, kScreenWidth, kScreenHeight);
-    SDL_RenderSetIntegerScale(host->renderer_, SDL_TRUE);
-    host->texture_ = SDL_CreateTexture(host->renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                       kScreenWidth, kScreenHeight);
+  if (host->window_ != nullptr && UseRenderer()) {
+    host->renderer_ = SDL_CreateRenderer(host->window_, -1, 0);
+    if (host->renderer_ != nullptr) {
+      host->texture_ = SDL_CreateTexture(host->renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                         kScreenWidth, kScreenHeight);
+    }
+    if (host->texture_ == nullptr && host->renderer_ != nullptr) {
+      SDL_DestroyRenderer(host->renderer_);
+      host->renderer_ = nullptr;
+    }
   }
-  if (host->texture_ == nullptr) {
+  // Without a renderer the window's own surface shows the picture, which SDL keeps
+  // in shared memory with the display server.
+  if (host->window_ == nullptr || (host->renderer_ == nullptr && SDL_GetWindowSurface(host->window_) == nullptr)) {
     *error = NoDisplay(std::string("the window cannot be opened: ") + SDL_GetError());
     return nullptr;
   }
   SDL_StartTextInput();
   if (!options.mute) host->audio_.Enable();
-  host->rgb_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight * 3, 0);
+  host->frame_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
   return host;
 }
 
@@ -239,14 +250,17 @@ bool WindowHost::HandleEvent(const void* raw, pc::InputSink& input) {
         must_present_ = true;
       }
       return false;
-    case SDL_MOUSEMOTION:
-      return pointer_.Move(e.motion.x, e.motion.y, input);
+    case SDL_MOUSEMOTION: {
+      const auto [x, y] = ToScreen(e.motion.x, e.motion.y);
+      return pointer_.Move(x, y, input);
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const uint8_t bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
       if (bit == 0) return false;
       buttons_ = e.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit);
-      return pointer_.Buttons(e.button.x, e.button.y, buttons_, input);
+      const auto [x, y] = ToScreen(e.button.x, e.button.y);
+      return pointer_.Buttons(x, y, buttons_, input);
     }
     case SDL_KEYDOWN: {
       const SDL_Keycode sym = e.key.keysym.sym;
@@ -289,15 +303,113 @@ void WindowHost::Present(const pc::FrameSource& frame, bool force) {
   if (!force && !must_present_ && version == shown_version_) return;
   const auto now = SteadyClock::now();
   if (!force && now - last_present_ < kFrameInterval) return;
-  frame.Compose(rgb_.data());
-  SDL_UpdateTexture(texture_, nullptr, rgb_.data(), kScreenWidth * 3);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  int w = 0, h = 0;
+  SDL_Surface* surface = nullptr;
+  if (renderer_ != nullptr) {
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  } else {
+    surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    w = surface->w;
+    h = surface->h;
+  }
+  // A new size, an exposed window or the first picture: everything anew.
+  const bool whole = Place(w, h) || must_present_;
+  frame.UpdateFrame(frame_.data(), changed_, whole);
+  if (renderer_ != nullptr) {
+    for (const pc::FrameRect& r : changed_) {
+      const SDL_Rect rect{r.x, r.y, r.w, r.h};
+      SDL_UpdateTexture(texture_, &rect, frame_.data() + static_cast<size_t>(r.y) * kScreenWidth + r.x,
+                        kScreenWidth * 4);
+    }
+    const SDL_Rect to{offset_x_, offset_y_, kScreenWidth * scale_, kScreenHeight * scale_};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &to);
+    SDL_RenderPresent(renderer_);
+  } else if (!changed_.empty()) {
+    if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    std::vector<SDL_Rect> shown;
+    for (const pc::FrameRect& r : changed_) shown.push_back(DrawScaled(surface, r));
+    if (whole) shown.assign(1, SDL_Rect{0, 0, w, h});
+    SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
+  }
   shown_version_ = version;
   must_present_ = false;
   last_present_ = now;
+}
+
+bool WindowHost::UseRenderer() {
+  // Asked for in so many words, as SDL takes it for its own window surface: "0" (or
+  // "false") for the window surface, anything else for a renderer.
+  if (const char* asked = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION); asked != nullptr && *asked != '\0')
+    return std::string(asked) != "0" && std::string(asked) != "false";
+  // Else a renderer only where a graphics card can do its work: a machine without a
+  // render node has none, and SDL's OpenGL renderer would then draw in software
+  // through Mesa's llvmpipe, at several times the cost of the window surface.
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+}
+
+bool WindowHost::Place(int w, int h) {
+  // The largest whole scale that fits the drawable's real pixels, and the picture
+  // centred in it.
+  const int scale = std::max(1, std::min(w / kScreenWidth, h / kScreenHeight));
+  const int offset_x = (w - kScreenWidth * scale) / 2, offset_y = (h - kScreenHeight * scale) / 2;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  to_pixels_x_ = ww > 0 ? double(w) / ww : 1.0;
+  to_pixels_y_ = wh > 0 ? double(h) / wh : 1.0;
+  const bool moved = scale != scale_ || offset_x != offset_x_ || offset_y != offset_y_ || w != drawable_w_ ||
+                     h != drawable_h_;
+  scale_ = scale;
+  offset_x_ = offset_x;
+  offset_y_ = offset_y;
+  drawable_w_ = w;
+  drawable_h_ = h;
+  return moved;
+}
+
+std::pair<int, int> WindowHost::ToScreen(int x, int y) const {
+  // Window coordinates are the desktop's logical pixels; the picture lies in the
+  // drawable's real ones.
+  const auto px = static_cast<int>(std::floor(x * to_pixels_x_)) - offset_x_;
+  const auto py = static_cast<int>(std::floor(y * to_pixels_y_)) - offset_y_;
+  return {px >= 0 ? px / scale_ : -1, py >= 0 ? py / scale_ : -1};
+}
+
+SDL_Rect WindowHost::DrawScaled(SDL_Surface* surface, const pc::FrameRect& r) {
+  // Where the rectangle goes, cut to the surface: a window smaller than the picture
+  // shows its middle.
+  const int x1 = offset_x_ + r.x * scale_, y1 = offset_y_ + r.y * scale_;
+  const int cx1 = std::max(x1, 0), cy1 = std::max(y1, 0);
+  const int cx2 = std::min(x1 + r.w * scale_, surface->w), cy2 = std::min(y1 + r.h * scale_, surface->h);
+  if (cx1 >= cx2 || cy1 >= cy2) return SDL_Rect{0, 0, 0, 0};
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  const Uint32 format = surface->format->format;
+  const bool same = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+  const int width = cx2 - cx1;
+  row_.resize(static_cast<size_t>(width));
+  int source_row = -1;
+  for (int ty = cy1; ty < cy2; ++ty) {
+    const int sy = r.y + (ty - y1) / scale_;
+    if (sy != source_row) {
+      const uint32_t* in = frame_.data() + static_cast<size_t>(sy) * kScreenWidth;
+      for (int tx = cx1; tx < cx2; ++tx) row_[static_cast<size_t>(tx - cx1)] = in[r.x + (tx - x1) / scale_];
+      source_row = sy;
+    }
+    auto* out = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(ty) * surface->pitch +
+                static_cast<size_t>(cx1) * surface->format->BytesPerPixel;
+    if (same) {
+      std::memcpy(out, row_.data(), row_.size() * 4);
+    } else {
+      SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, row_.data(), width * 4, format, out, surface->pitch);
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return SDL_Rect{cx1, cy1, width, cy2 - cy1};
 }
 
 }  // namespace host

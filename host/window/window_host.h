@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/held_pointer.h"
@@ -20,6 +21,8 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Rect;
 
 namespace host {
 
@@ -46,6 +49,16 @@ class WindowHost : public pc::Host {
   bool HandleEvents(pc::InputSink& input, int first_wait_ms);
   bool HandleEvent(const void* event, pc::InputSink& input);
   void Present(const pc::FrameSource& frame, bool force);
+  // True when the picture goes through an accelerated renderer rather than the
+  // window's surface (see the README's "The window").
+  static bool UseRenderer();
+  // Places the picture in a drawable of w x h real pixels; true when that moved it.
+  bool Place(int w, int h);
+  // A point of the window (in the desktop's logical pixels) on the PC's screen.
+  std::pair<int, int> ToScreen(int x, int y) const;
+  // Writes rectangle r of the picture, scaled, into the window's surface; returns
+  // where it went.
+  SDL_Rect DrawScaled(SDL_Surface* surface, const pc::FrameRect& r);
   // A poll of the mouse answers now: its answer holds news when input reached the
   // driver since the poll before answered.
   void AnswerPoll();
@@ -67,7 +80,20 @@ class WindowHost : public pc::Host {
   bool answer_news_ = false;
   // When the last wait, if it was a delay, was due to end.
   std::optional<SteadyClock::time_point> delay_due_;
-  std::vector<uint8_t> rgb_;
+  // The picture as shown (640 x 480 words 0x00RRGGBB), the rectangles of it that the
+  // last present rewrote, and one scaled row of it.
+  std::vector<uint32_t> frame_;
+  std::vector<pc::FrameRect> changed_;
+  std::vector<uint32_t> row_;
+  // Where the picture lies in the drawable: its scale, its offset, the drawable's
+  // size, and the drawable's pixels to one of the window's.
+  int scale_ = 0;
+  int offset_x_ = 0;
+  int offset_y_ = 0;
+  int drawable_w_ = 0;
+  int drawable_h_ = 0;
+  double to_pixels_x_ = 1.0;
+  double to_pixels_y_ = 1.0;
 };
 
 }  // namespace host
