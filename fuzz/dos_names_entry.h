@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "fuzz/scratch.h"
+#include "pc/dos/dos.h"
 #include "pc/dos/memory_drive.h"
 #include "pc/dos/names.h"
-#include "pc/dos/dos.h"
 #include "pc/interrupts.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
@@ -74,14 +74,12 @@ inline std::string DosNames(const uint8_t* data, size_t size) {
     config.own_drives['C'] = drive;
     dos_names::DosOnly machine(std::move(config));
     const uint16_t seg = machine.data_segment;
-    constexpr uint16_t kName1 = 0x0000, kName2 = 0x0200, kDta = 0x0400, kOut = 0x0500, kFcb = 0x0600,
-                       kData = 0x0700;
+    constexpr uint16_t kName1 = 0x0000, kName2 = 0x0200, kDta = 0x0400, kOut = 0x0500, kFcb = 0x0600, kData = 0x0700;
     auto at = [&](uint16_t off) { return pc::Memory::Linear(seg, off); };
     machine.memory.WriteCString(at(kName1), name1);
     machine.memory.WriteCString(at(kName2), name2);
     machine.memory.WriteCString(at(kData), "x");
-    auto call = [&](uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0, uint16_t si = 0,
-                    uint16_t di = 0) {
+    auto call = [&](uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0, uint16_t si = 0, uint16_t di = 0) {
       pc::Regs r;
       r.ax = ax;
       r.bx = bx;

@@ -41,9 +41,22 @@ inline std::pair<int, int> CellPoint(uint8_t cell) {
 // overwrite prompt's Y and N, the modes' CLOSE, the drive and directory lists' first
 // two rows on both sides, and the four page buttons.
 constexpr std::array<std::pair<int, int>, 16> kPlaces{{
-    {317, 50}, {317, 78}, {318, 283}, {318, 302}, {315, 86}, {315, 88},
-    {46, 30}, {46, 40}, {594, 30}, {594, 40}, {100, 30}, {100, 40},
-    {20, 464}, {55, 464}, {585, 464}, {615, 464},
+    {317, 50},
+    {317, 78},
+    {318, 283},
+    {318, 302},
+    {315, 86},
+    {315, 88},
+    {46, 30},
+    {46, 40},
+    {594, 30},
+    {594, 40},
+    {100, 30},
+    {100, 40},
+    {20, 464},
+    {55, 464},
+    {585, 464},
+    {615, 464},
 }};
 constexpr int kDeleteButton = 0;
 
@@ -127,7 +140,8 @@ inline std::string IconOps(const uint8_t* data, size_t size) {
   bool locked_there = false;
   std::set<std::string> kept;
   for (const auto& [letter, drive] : {std::pair{'C', c}, std::pair{'D', d}}) {
-    if (!drive->misuse().empty()) return std::string("the DOS handed ") + letter + ": the path \"" + drive->misuse() + "\"";
+    if (!drive->misuse().empty())
+      return std::string("the DOS handed ") + letter + ": the path \"" + drive->misuse() + "\"";
     if (drive->unfinished_creates() != 0) return std::string("a create on ") + letter + ": stayed unfinished";
     for (const auto& [path, what] : drive->Snapshot()) {
       const auto bytes = drive->Contents(path);

@@ -3,17 +3,18 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
-#include <filesystem>
-#include <string>
-#include <utility>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "host/keys.h"
 #include "host/outputs.h"
+#include "host/placement.h"
 #include "host/stop_signals.h"
 #include "pc/clock.h"
 
@@ -251,7 +252,7 @@ bool WindowHost::HandleEvent(const void* raw, pc::InputSink& input) {
       }
       return false;
     case SDL_MOUSEMOTION: {
-      const auto [x, y] = ToScreen(e.motion.x, e.motion.y);
+      const auto [x, y] = placement_.ToScreen(e.motion.x, e.motion.y);
       return pointer_.Move(x, y, input);
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -259,7 +260,7 @@ bool WindowHost::HandleEvent(const void* raw, pc::InputSink& input) {
       const uint8_t bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
       if (bit == 0) return false;
       buttons_ = e.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit);
-      const auto [x, y] = ToScreen(e.button.x, e.button.y);
+      const auto [x, y] = placement_.ToScreen(e.button.x, e.button.y);
       return pointer_.Buttons(x, y, buttons_, input);
     }
     case SDL_KEYDOWN: {
@@ -322,7 +323,8 @@ void WindowHost::Present(const pc::FrameSource& frame, bool force) {
       SDL_UpdateTexture(texture_, &rect, frame_.data() + static_cast<size_t>(r.y) * kScreenWidth + r.x,
                         kScreenWidth * 4);
     }
-    const SDL_Rect to{offset_x_, offset_y_, kScreenWidth * scale_, kScreenHeight * scale_};
+    const SDL_Rect to{placement_.offset_x, placement_.offset_y, kScreenWidth * placement_.scale,
+                      kScreenHeight * placement_.scale};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &to);
@@ -354,38 +356,23 @@ bool WindowHost::UseRenderer() {
 }
 
 bool WindowHost::Place(int w, int h) {
-  // The largest whole scale that fits the drawable's real pixels, and the picture
-  // centred in it.
-  const int scale = std::max(1, std::min(w / kScreenWidth, h / kScreenHeight));
-  const int offset_x = (w - kScreenWidth * scale) / 2, offset_y = (h - kScreenHeight * scale) / 2;
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
-  to_pixels_x_ = ww > 0 ? double(w) / ww : 1.0;
-  to_pixels_y_ = wh > 0 ? double(h) / wh : 1.0;
-  const bool moved = scale != scale_ || offset_x != offset_x_ || offset_y != offset_y_ || w != drawable_w_ ||
-                     h != drawable_h_;
-  scale_ = scale;
-  offset_x_ = offset_x;
-  offset_y_ = offset_y;
+  const Placement placement = Placement::For(w, h, ww, wh);
+  const bool moved = !(placement == placement_) || w != drawable_w_ || h != drawable_h_;
+  placement_ = placement;
   drawable_w_ = w;
   drawable_h_ = h;
   return moved;
 }
 
-std::pair<int, int> WindowHost::ToScreen(int x, int y) const {
-  // Window coordinates are the desktop's logical pixels; the picture lies in the
-  // drawable's real ones.
-  const auto px = static_cast<int>(std::floor(x * to_pixels_x_)) - offset_x_;
-  const auto py = static_cast<int>(std::floor(y * to_pixels_y_)) - offset_y_;
-  return {px >= 0 ? px / scale_ : -1, py >= 0 ? py / scale_ : -1};
-}
-
 SDL_Rect WindowHost::DrawScaled(SDL_Surface* surface, const pc::FrameRect& r) {
   // Where the rectangle goes, cut to the surface: a window smaller than the picture
   // shows its middle.
-  const int x1 = offset_x_ + r.x * scale_, y1 = offset_y_ + r.y * scale_;
+  const int x1 = placement_.offset_x + r.x * placement_.scale, y1 = placement_.offset_y + r.y * placement_.scale;
   const int cx1 = std::max(x1, 0), cy1 = std::max(y1, 0);
-  const int cx2 = std::min(x1 + r.w * scale_, surface->w), cy2 = std::min(y1 + r.h * scale_, surface->h);
+  const int cx2 = std::min(x1 + r.w * placement_.scale, surface->w),
+            cy2 = std::min(y1 + r.h * placement_.scale, surface->h);
   if (cx1 >= cx2 || cy1 >= cy2) return SDL_Rect{0, 0, 0, 0};
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   const Uint32 format = surface->format->format;
@@ -394,10 +381,10 @@ SDL_Rect WindowHost::DrawScaled(SDL_Surface* surface, const pc::FrameRect& r) {
   row_.resize(static_cast<size_t>(width));
   int source_row = -1;
   for (int ty = cy1; ty < cy2; ++ty) {
-    const int sy = r.y + (ty - y1) / scale_;
+    const int sy = r.y + (ty - y1) / placement_.scale;
     if (sy != source_row) {
       const uint32_t* in = frame_.data() + static_cast<size_t>(sy) * kScreenWidth;
-      for (int tx = cx1; tx < cx2; ++tx) row_[static_cast<size_t>(tx - cx1)] = in[r.x + (tx - x1) / scale_];
+      for (int tx = cx1; tx < cx2; ++tx) row_[static_cast<size_t>(tx - cx1)] = in[r.x + (tx - x1) / placement_.scale];
       source_row = sy;
     }
     auto* out = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(ty) * surface->pitch +

@@ -15,6 +15,7 @@
 
 #include "host/held_pointer.h"
 #include "host/options.h"
+#include "host/placement.h"
 #include "host/window/audio.h"
 #include "pc/host.h"
 
@@ -54,8 +55,6 @@ class WindowHost : public pc::Host {
   static bool UseRenderer();
   // Places the picture in a drawable of w x h real pixels; true when that moved it.
   bool Place(int w, int h);
-  // A point of the window (in the desktop's logical pixels) on the PC's screen.
-  std::pair<int, int> ToScreen(int x, int y) const;
   // Writes rectangle r of the picture, scaled, into the window's surface; returns
   // where it went.
   SDL_Rect DrawScaled(SDL_Surface* surface, const pc::FrameRect& r);
@@ -85,15 +84,10 @@ class WindowHost : public pc::Host {
   std::vector<uint32_t> frame_;
   std::vector<pc::FrameRect> changed_;
   std::vector<uint32_t> row_;
-  // Where the picture lies in the drawable: its scale, its offset, the drawable's
-  // size, and the drawable's pixels to one of the window's.
-  int scale_ = 0;
-  int offset_x_ = 0;
-  int offset_y_ = 0;
+  // Where the picture lies in the drawable, and the drawable's size.
+  Placement placement_;
   int drawable_w_ = 0;
   int drawable_h_ = 0;
-  double to_pixels_x_ = 1.0;
-  double to_pixels_y_ = 1.0;
 };
 
 }  // namespace host

@@ -121,9 +121,7 @@ class MemoryDrive::MemoryHeld final : public HeldDirectory {
  public:
   MemoryHeld(MemoryDrive& drive, std::string dir) : drive_(drive), dir_(std::move(dir)) {}
   int Status(struct stat& st) override { return drive_.Status(dir_, st); }
-  int EntryStatus(const std::string& host, struct stat& st) override {
-    return drive_.Status(JoinPath(dir_, host), st);
-  }
+  int EntryStatus(const std::string& host, struct stat& st) override { return drive_.Status(JoinPath(dir_, host), st); }
 
  private:
   MemoryDrive& drive_;
@@ -188,9 +186,12 @@ std::map<std::string, std::string> MemoryDrive::Snapshot() const {
   std::map<std::string, std::string> out;
   for (const auto& [path, n] : tree_) {
     if (path.empty()) continue;
-    if (n.kind == EntryKind::kFile) out[path] = SnapshotOf(*n.blob);
-    else if (n.kind == EntryKind::kDirectory) out[path] = "dir";
-    else out[path] = "link " + n.target;
+    if (n.kind == EntryKind::kFile)
+      out[path] = SnapshotOf(*n.blob);
+    else if (n.kind == EntryKind::kDirectory)
+      out[path] = "dir";
+    else
+      out[path] = "link " + n.target;
   }
   return out;
 }

@@ -31,8 +31,7 @@ class MemoryDrive final : public Drive {
 
   // The tree, set up by a test. Parents are made as needed; times in seconds since
   // 1970 (UTC); `permissions` as the host's bits (0644 writable, 0444 read-only).
-  void AddFile(const std::string& path, std::string bytes, int64_t mtime_s = kDefaultTime_s,
-               mode_t permissions = 0644);
+  void AddFile(const std::string& path, std::string bytes, int64_t mtime_s = kDefaultTime_s, mode_t permissions = 0644);
   void AddDirectory(const std::string& path);
   // A link whose target is `target` as a link holds it: relative to the link's own
   // directory, with ".." where it climbs; one starting with '/' leads out of the drive.
@@ -62,8 +61,7 @@ class MemoryDrive final : public Drive {
   bool FollowLink(const std::string& path, std::string& real, EntryKind& kind) override;
   int Status(const std::string& path, struct stat& st) override;
   std::unique_ptr<File> Open(const std::string& path, OpenFor access, struct stat& st, int& error) override;
-  std::unique_ptr<File> CreateHidden(const std::string& dir, std::string& hidden, struct stat& st,
-                                     int& error) override;
+  std::unique_ptr<File> CreateHidden(const std::string& dir, std::string& hidden, struct stat& st, int& error) override;
   int PutInPlace(File& file, const std::string& dir, const std::string& hidden, const std::string& name,
                  const FileId* replaces) override;
   void DropHidden(const std::string& dir, const std::string& hidden) override;
@@ -108,7 +106,7 @@ class MemoryDrive final : public Drive {
   uint64_t Used() const;
   uint64_t Room() const;
 
-  std::map<std::string, Node> tree_;  // by drive-relative path; "" the drive's directory
+  std::map<std::string, Node> tree_;                     // by drive-relative path; "" the drive's directory
   std::map<std::string, std::shared_ptr<Blob>> hidden_;  // by "dir/hidden"
   DirectoryCache cache_;
   HostFaults* faults_ = nullptr;

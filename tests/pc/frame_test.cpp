@@ -56,12 +56,37 @@ TEST(Frame, UpdatedInPartsItEqualsTheWholePictureAndTouchesNothingElse) {
       {"nothing", [] {}, 0},
       {"a box", [&] { m.display.FillRect(100, 50, 180, 90, 4); }, 1},
       {"a pixel at the corner", [&] { m.display.SetPixel(639, 479, 14); }, 1},
-      {"a box and a far pixel", [&] { m.display.FillRect(10, 10, 20, 20, 2); m.display.SetPixel(600, 400, 1); }, 1},
-      {"the pointer shown", [&] { Mouse(m, 4, 300, 200); Mouse(m, 1); }, 1},
-      {"the pointer moved far", [&] { m.MouseMoved(20, 400); Mouse(m, 3); }, 2},
-      {"the pointer moved a little", [&] { m.MouseMoved(24, 404); Mouse(m, 3); }, 1},
+      {"a box and a far pixel",
+       [&] {
+         m.display.FillRect(10, 10, 20, 20, 2);
+         m.display.SetPixel(600, 400, 1);
+       },
+       1},
+      {"the pointer shown",
+       [&] {
+         Mouse(m, 4, 300, 200);
+         Mouse(m, 1);
+       },
+       1},
+      {"the pointer moved far",
+       [&] {
+         m.MouseMoved(20, 400);
+         Mouse(m, 3);
+       },
+       2},
+      {"the pointer moved a little",
+       [&] {
+         m.MouseMoved(24, 404);
+         Mouse(m, 3);
+       },
+       1},
       {"a box under the pointer", [&] { m.display.FillRect(0, 390, 40, 420, 9); }, 1},
-      {"the pointer at the screen's edge", [&] { m.MouseMoved(639, 479); Mouse(m, 3); }, 2},
+      {"the pointer at the screen's edge",
+       [&] {
+         m.MouseMoved(639, 479);
+         Mouse(m, 3);
+       },
+       2},
       {"a colour", [&] { m.display.SetDac(4, 63, 0, 63); }, 1},
       {"the pointer hidden", [&] { Mouse(m, 2); }, 1},
       {"text mode", [&] { m.display.SetMode(0x03); }, 1},
