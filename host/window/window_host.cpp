@@ -123,7 +123,9 @@ std::unique_ptr<WindowHost> WindowHost::Open(const Options& options, std::string
     }
   }
   // Without a renderer the window's own surface shows the picture, which SDL keeps
-  // in shared memory with the display server.
+  // in shared memory with the display server; SDL would otherwise back that surface
+  // with a renderer of its own choosing, OpenGL in software where there is no GPU.
+  if (host->renderer_ == nullptr) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (host->window_ == nullptr || (host->renderer_ == nullptr && SDL_GetWindowSurface(host->window_) == nullptr)) {
     *error = NoDisplay(std::string("the window cannot be opened: ") + SDL_GetError());
     return nullptr;
