@@ -36,6 +36,9 @@ struct DosConfig {
   // fuzzing), by letter: a mapped letter found here takes its drive, and the mapping's
   // directory is not used.
   std::map<char, std::shared_ptr<dos::Drive>> own_drives = {};
+  // --trash: a file that a delete removes, or that a create replaces, goes to the
+  // desktop's trash can instead of away for good.
+  bool trash = false;
   // For tests: the hook before each host call that changes a file (see faults.h).
   dos::HostFaults* faults = nullptr;
 };
