@@ -3,11 +3,16 @@
 # program as it is: the title, the main screen, delete and rename mode, the overwrite
 # prompt, the colour chooser and the help. The drives are the project's sample icons
 # (C:) and a folder holding a copy of one of them (D:).
-# Usage: docs/make-screenshots.sh MORVANTE_BINARY OUT_DIR
+# Usage: docs/make-screenshots.sh [MORVANTE_BINARY [OUT_DIR]]
+# Without arguments it takes the release build's binary, build/release/morvante, and
+# writes the pictures into docs/, both under the project's root wherever it is run from.
 set -euo pipefail
-binary="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-out="$(mkdir -p "$2" && cd "$2" && pwd)"
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+binary_arg="${1:-$source_dir/build/release/morvante}"
+out_arg="${2:-$source_dir/docs}"
+[ -x "$binary_arg" ] || { echo "make-screenshots.sh: $binary_arg is not an executable (build it with scripts/run, or name one)" >&2; exit 2; }
+binary="$(cd "$(dirname "$binary_arg")" && pwd)/$(basename "$binary_arg")"
+out="$(mkdir -p "$out_arg" && cd "$out_arg" && pwd)"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
