@@ -4,8 +4,10 @@
 #include <filesystem>
 
 #include "host/headless.h"
+#include "host/library.h"
 #include "host/options.h"
 #include "host/printable.h"
+#include "host/right_pane.h"
 #include "host/run.h"
 #include "host/window.h"
 
@@ -18,7 +20,7 @@ int main(int argc, char** argv) {
   }
   host::ParsedOptions parsed;
   try {
-    parsed = host::ParseOptions(argc, argv, start_dir);
+    parsed = host::ParseOptions(argc, argv, start_dir, host::ProcessEnvironment());
   } catch (const std::exception&) {
     // ParseOptions answers every failure itself; only a second failure of memory while
     // it words the first reaches here.
@@ -34,8 +36,10 @@ int main(int argc, char** argv) {
     return parsed.status;
   }
   try {
+    const host::Options& options = parsed.options;
+    const host::ProgramEntry program = options.right_drive != 0 ? host::RightPaneOn(options.right_drive) : nullptr;
     host::LeaveTeardownToExit();
-    host::EndProcess(parsed.options.headless ? host::RunHeadless(parsed.options) : host::RunWindow(parsed.options));
+    host::EndProcess(options.headless ? host::RunHeadless(options, program) : host::RunWindow(options, program));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "morvante: %s\n", host::Printable(e.what()).c_str());
     return 1;

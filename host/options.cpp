@@ -6,6 +6,7 @@
 #include <fstream>
 #include <new>
 
+#include "host/help_format.h"
 #include "host/printable.h"
 
 namespace host {
@@ -24,7 +25,12 @@ struct BadInput {
 
 char DriveLetter(const std::string& text, const char* option, char lowest, char highest) {
   if (const char letter = pc::ReadDriveLetter(text, lowest, highest); letter != 0) return letter;
-  throw BadInput{std::string(option) + ": \"" + text + "\" is not a drive letter from " + lowest + " to " + highest};
+  std::string message = std::string(option) + ": \"" + text + "\" is not a drive letter from " + lowest + " to " + highest;
+  // A and B are the diskette drives, which --floppy sets up.
+  if (const char floppy = pc::ReadDriveLetter(text, 'A', 'B'); floppy != 0 && lowest > 'B') {
+    message += std::string(" (") + floppy + ": is a diskette drive: --floppy " + floppy + "=DIR)";
+  }
+  throw BadInput{message};
 }
 
 fs::path Directory(const std::string& text, const fs::path& start_dir, const char* option) {
@@ -49,6 +55,122 @@ void AddDrive(pc::DosConfig& config, const std::string& text, bool floppy, const
     throw BadInput{std::string(option) + ": " + problem};
   }
   config.drives.push_back(m);
+}
+
+// The folders given as arguments, as C:, D:, ... in order, skipping the letters that
+// --drive took; what is wrong with one is told as for --drive, without the option.
+void AddFolders(pc::DosConfig& config, const std::vector<std::string>& folders, const fs::path& start_dir) {
+  char letter = pc::LowestLetter(false);
+  for (const std::string& text : folders) {
+    if (text.empty()) throw BadInput{"a folder argument is empty"};
+    const fs::path path = (start_dir / text).lexically_normal();
+    if (const std::string problem = pc::DirectoryProblem(path); !problem.empty()) throw BadInput{text + ": " + problem};
+    pc::DriveMapping m;
+    m.directory = path;
+    for (;; ++letter) {
+      if (letter > pc::HighestLetter(false)) {
+        throw BadInput{text + ": no drive letter is left for it (C to Z are all taken)"};
+      }
+      m.letter = letter;
+      if (pc::DriveProblem(config, m).empty()) break;
+    }
+    config.drives.push_back(m);
+    ++letter;
+  }
+}
+
+// --library without folders or --drive: C: the user's icon library, made with the
+// samples on the first start, and D: the home folder. MORVINFO.DAT then lives in the
+// library, since C: is the current drive.
+void AddLibrary(pc::DosConfig& config, const Environment& env) {
+  const fs::path folder = LibraryFolder(env);
+  if (folder.empty() || !env.home.is_absolute()) {
+    throw BadInput{"--library: HOME is not set to an absolute path, so the library and D: have no place"};
+  }
+  if (const std::string problem = MakeLibrary(folder, env.samples); !problem.empty()) {
+    throw BadInput{"--library: " + problem};
+  }
+  if (const std::string problem = pc::DirectoryProblem(folder); !problem.empty()) {
+    throw BadInput{"--library: " + folder.string() + ": " + problem};
+  }
+  const fs::path home = env.home.lexically_normal();
+  if (const std::string problem = pc::DirectoryProblem(home); !problem.empty()) {
+    throw BadInput{"--library: the home folder " + home.string() + ": " + problem};
+  }
+  pc::DriveMapping c, d;
+  c.letter = 'C';
+  c.directory = folder.lexically_normal();
+  d.letter = 'D';
+  d.directory = home;
+  config.drives.push_back(c);
+  config.drives.push_back(d);
+}
+
+// --right L: a mapped drive that holds a directory.
+char RightDrive(const pc::DosConfig& config, const std::string& text) {
+  const char letter = DriveLetter(text, "--right", 'A', 'Z');
+  for (const pc::DriveMapping& m : config.drives) {
+    if (m.letter != letter) continue;
+    if (m.directory.empty()) throw BadInput{std::string("--right: drive ") + letter + ": is an empty diskette drive"};
+    return letter;
+  }
+  throw BadInput{std::string("--right: drive ") + letter + ": is not mapped"};
+}
+
+// --drive, --floppy and --read-only take one value each time they are given, so that a
+// folder can follow one. The words after a value that have the form of another value
+// (L=DIR, L[=DIR], L) go on being values of that option, as they always were
+// ("--drive C=a D=b"); the first word of another form ends them. The words come back
+// with the option's name before each such value, the program's name left out; the
+// words after "--" are folders, whatever they look like.
+struct Words {
+  std::vector<std::string> words;
+  std::vector<std::string> folders;
+};
+
+Words OneValueEach(int argc, const char* const* argv) {
+  const auto shaped = [](const std::string& option, const std::string& word) {
+    const bool letter = !word.empty() && ((word[0] >= 'A' && word[0] <= 'Z') || (word[0] >= 'a' && word[0] <= 'z'));
+    const bool eq = word.size() >= 2 && word[1] == '=';
+    if (option == "--drive") return letter && eq;
+    if (option == "--floppy") return letter && (word.size() == 1 || eq);
+    return letter && word.size() == 1;
+  };
+  Words result;
+  std::vector<std::string>& words = result.words;
+  std::string taking;  // the option whose values the next words may be
+  bool value_next = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "--" && !value_next) {
+      result.folders.assign(argv + i + 1, argv + argc);
+      break;
+    }
+    if (value_next) {
+      words.push_back(word);
+      value_next = false;
+      if (!word.empty() && word[0] == '-') taking.clear();
+      continue;
+    }
+    std::string option;
+    for (const char* name : {"--drive", "--floppy", "--read-only"}) {
+      if (word == name || word.rfind(std::string(name) + "=", 0) == 0) option = name;
+    }
+    if (!option.empty()) {
+      words.push_back(word);
+      taking = option;
+      value_next = word == option;
+      continue;
+    }
+    if (!taking.empty() && shaped(taking, word)) {
+      words.push_back(taking);
+      words.push_back(word);
+      continue;
+    }
+    words.push_back(word);
+    taking.clear();
+  }
+  return result;
 }
 
 // What stands in the way of writing an output file, or "": its directory must be
@@ -122,11 +244,9 @@ std::string CliMessage(const std::string& what) {
   return what;
 }
 
-// A word on the command line that is no option of morvante's, or no value of one.
-std::string NotAnOption(const std::string& word) {
-  if (!word.empty() && word[0] == '-') return word + ": not an option of morvante";
-  return word + ": not an option; morvante takes options only";
-}
+// A word on the command line that is no option of morvante's (every other word is a
+// folder).
+std::string NotAnOption(const std::string& word) { return word + ": not an option of morvante"; }
 
 // --scale: decimal digits only, so that "0x10", "1e3", " 5" and "+5" are refused
 // rather than read as something else; a minus sign before digits reads as below 1.
@@ -140,10 +260,11 @@ int Scale(const std::string& text) {
   for (char c : digits) {
     value = std::min(value * 10 + (c - '0'), kLargestScale + 1);
   }
-  if (negative || value < 1) throw BadInput{"--scale: " + text + " is below 1"};
+  const std::string range = "the scale is from 1 to " + std::to_string(kLargestScale);
+  if (negative || value < 1) throw BadInput{"--scale " + text + ": " + range};
   if (value > kLargestScale) {
-    throw BadInput{"--scale: " + text + " makes the window wider than " + std::to_string(kWidestWindow) +
-                   " pixels (" + std::to_string(kLargestScale) + " at the most)"};
+    throw BadInput{"--scale " + text + ": " + range + " (a larger one makes the window wider than " +
+                   std::to_string(kWidestWindow) + " pixels, more than SDL opens)"};
   }
   return value;
 }
@@ -175,14 +296,18 @@ ParsedOptions Exit(int status, std::string output) {
 // One line of bad input, with every character from outside escaped.
 ParsedOptions Refuse(const std::string& message) { return Exit(2, "morvante: " + Printable(message)); }
 
-ParsedOptions Parse(int argc, const char* const* argv, const fs::path& start_dir) {
+ParsedOptions Parse(int argc, const char* const* argv, const fs::path& start_dir, const Environment& env) {
   ParsedOptions result;
   Options& o = result.options;
 
   CLI::App app{"MORVANTE: a mouse-driven manager for 32 x 32 icon files, on its own small PC.", "morvante"};
-  app.set_version_flag("--version", kVersion);
+  app.set_help_flag("-h,--help", "print this help and exit");
+  app.set_version_flag("--version", kVersion, "print the version and exit");
+  app.formatter(HelpFormatter(env.columns));
   app.footer(
-      "Without --drive, C: is the current directory. --script and --clock need --headless; "
+      "Without a folder, --drive or --library, C: is the current directory. --library without a folder or "
+      "--drive: C: is the icon library $XDG_DATA_HOME/morvante/icons (~/.local/share/morvante/icons), made "
+      "with the sample icons on the first start, and D: the home folder. --script and --clock need --headless; "
       "without --script a headless run ends once the program waits for the mouse in its main "
       "loop (or after 60 s of program time). --screenshot and --tones work in the window too.\n"
       "Exit status: 0 after the exit button, the missing-mouse screen, a closed window or the "
@@ -190,13 +315,23 @@ ParsedOptions Parse(int argc, const char* const* argv, const fs::path& start_dir
   // A word that is no option is refused below in the command line's own words.
   app.allow_extras();
 
-  std::vector<std::string> drives, floppies, read_only;
-  std::string scale, script, screenshot, tones, clock = "12:00:00";
-  bool no_mouse = false;
-  app.add_option("--drive", drives, "host directory DIR as drive L (C to Z); repeatable")->type_name("L=DIR");
+  std::vector<std::string> folders, drives, floppies, read_only;
+  std::string scale, script, screenshot, tones, clock = "12:00:00", right;
+  bool no_mouse = false, library = false;
+  app.add_option("FOLDER", folders,
+                 "the folders as drives C:, D:, ... in order, skipping the letters that --drive takes");
+  app.add_option("--drive", drives, "host directory DIR as drive L (C to Z); repeatable")
+      ->type_name("L=DIR")
+      ->allow_extra_args(false);
   app.add_option("--floppy", floppies, "A or B as a diskette drive, empty (not ready) or holding DIR")
-      ->type_name("L[=DIR]");
-  app.add_option("--read-only", read_only, "drive L is write-protected")->type_name("L");
+      ->type_name("L[=DIR]")
+      ->allow_extra_args(false);
+  app.add_option("--read-only", read_only, "drive L is write-protected")->type_name("L")->allow_extra_args(false);
+  app.add_flag("--library", library,
+               "without a folder or --drive: C: is the icon library, D: the home folder (see below)");
+  app.add_flag("--trash", o.machine.dos.trash, "deleted and replaced icons go to the desktop's Trash");
+  app.add_option("--right", right, "the right pane starts on drive L (default: the current drive, as the left)")
+      ->type_name("L");
   app.add_flag("--no-mouse", no_mouse, "start as on a PC without a mouse driver");
   app.add_option("--scale", scale, "window scale (default: the largest whole factor that fits the display)")
       ->type_name("N");
@@ -211,7 +346,11 @@ ParsedOptions Parse(int argc, const char* const* argv, const fs::path& start_dir
       ->needs(headless);
 
   try {
-    app.parse(argc, argv);
+    Words words = OneValueEach(argc, argv);
+    // CLI11 takes the words last first.
+    std::reverse(words.words.begin(), words.words.end());
+    app.parse(words.words);
+    folders.insert(folders.end(), words.folders.begin(), words.folders.end());
   } catch (const CLI::CallForHelp&) {
     return Exit(0, app.help());
   } catch (const CLI::CallForVersion&) {
@@ -233,6 +372,8 @@ ParsedOptions Parse(int argc, const char* const* argv, const fs::path& start_dir
     pc::DosConfig& dos = o.machine.dos;
     for (const std::string& d : drives) AddDrive(dos, d, false, start_dir);
     for (const std::string& f : floppies) AddDrive(dos, f, true, start_dir);
+    AddFolders(dos, folders, start_dir);
+    if (library && drives.empty() && folders.empty()) AddLibrary(dos, env);
     pc::AddDefaultDrive(dos, start_dir.lexically_normal());
     for (const std::string& r : read_only) {
       const char letter = DriveLetter(r, "--read-only", 'A', 'Z');
@@ -243,6 +384,7 @@ ParsedOptions Parse(int argc, const char* const* argv, const fs::path& start_dir
     // In letter order, as DOS counts its drives.
     std::sort(dos.drives.begin(), dos.drives.end(),
               [](const pc::DriveMapping& a, const pc::DriveMapping& b) { return a.letter < b.letter; });
+    if (app.count("--right") > 0) o.right_drive = RightDrive(dos, right);
 
     if (!screenshot.empty() || app.count("--screenshot") > 0) o.screenshot = OutputFile(screenshot, start_dir, "--screenshot");
     if (!tones.empty() || app.count("--tones") > 0) o.tones = OutputFile(tones, start_dir, "--tones");
@@ -271,11 +413,11 @@ ParsedOptions Parse(int argc, const char* const* argv, const fs::path& start_dir
 
 }  // namespace
 
-ParsedOptions ParseOptions(int argc, const char* const* argv, const fs::path& start_dir) {
+ParsedOptions ParseOptions(int argc, const char* const* argv, const fs::path& start_dir, const Environment& env) {
   // Whatever fails while the run is set up (memory, the file system) is one line of
   // bad input like the rest, never an exception out of main.
   try {
-    return Parse(argc, argv, start_dir);
+    return Parse(argc, argv, start_dir, env);
   } catch (const std::bad_alloc&) {
     return Refuse("not enough memory to set up the run");
   } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #pragma once
 // The command line: every option of morvante, checked before anything starts. A bad
-// option, a drive directory that is missing or not a directory, an unreadable or bad
+// option, a drive directory or folder argument that is missing or not a directory, an
+// unreadable or bad
 // script, a --clock that is not a time of day or a --scale below 1 (or above 25: a window
 // wider than SDL opens, or not in decimal digits) is reported in one line, and the run
 // does not start (status 2). So is any other failure while the run is set up, running out
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/library.h"
 #include "host/script.h"
 #include "pc/machine.h"
 
@@ -25,6 +27,7 @@ struct Options {
   std::filesystem::path screenshot;    // empty: none
   std::filesystem::path tones;         // empty: none
   double clock_s = 12 * 3600.0;        // headless start time, seconds since midnight
+  char right_drive = 0;                // --right: the drive the right pane starts on; 0: the current one
 };
 
 struct ParsedOptions {
@@ -36,7 +39,10 @@ struct ParsedOptions {
 };
 
 // Parses argv (argv[0] is the program's name); relative paths are taken from start_dir.
-ParsedOptions ParseOptions(int argc, const char* const* argv, const std::filesystem::path& start_dir);
+// The environment gives --library its places and --help its width; --library makes
+// the library's folder here when it is missing (see library.h).
+ParsedOptions ParseOptions(int argc, const char* const* argv, const std::filesystem::path& start_dir,
+                           const Environment& env = {});
 
 // "HH:MM:SS" as seconds since midnight, or -1 when it is not a time of day.
 int TimeOfDay(const std::string& text);
