@@ -21,7 +21,9 @@ Drives::Drives(const DosConfig& config) {
     if (own != config.own_drives.end()) {
       d.files = own->second;
     } else if (!d.empty) {
-      auto files = std::make_unique<HostDrive>(m.directory, m.read_only, config.faults);
+      // Only a drive on a host directory has a trash: a drive handed over whole
+      // deletes as it always does.
+      auto files = std::make_unique<HostDrive>(m.directory, m.read_only, config.faults, config.trash);
       if (files->opened()) d.files = std::move(files);
     }
   }

@@ -17,6 +17,7 @@ enum class HostChange {
   kPutInPlace,  // a created file takes its name (a rename, link or exchange)
   kRemove,      // a name is removed (a delete, a hidden file dropped or left behind)
   kRename,      // an entry is renamed
+  kTrash,       // with --trash: a trash directory made, an info file written, a file moved or linked in
 };
 
 class HostFaults {

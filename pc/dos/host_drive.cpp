@@ -102,6 +102,9 @@ bool FlushRefused(int error) { return error == EINVAL || error == ENOTSUP || err
 
 bool SameFile(const struct stat& st, const FileId& id) { return st.st_dev == id.dev && st.st_ino == id.ino; }
 
+// Replace's answer when the name it was to take is free after all.
+constexpr int kNameFree = -1;
+
 }  // namespace
 
 bool IsHiddenFileName(std::string_view name) {
@@ -112,8 +115,9 @@ bool IsHiddenFileName(std::string_view name) {
   return std::all_of(digits.begin(), digits.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-HostDrive::HostDrive(const std::filesystem::path& directory, bool write_protected, HostFaults* faults)
-    : write_protected_(write_protected), faults_(faults) {
+HostDrive::HostDrive(const std::filesystem::path& directory, bool write_protected, HostFaults* faults, bool trash)
+    : write_protected_(write_protected), faults_(faults),
+      trash_(trash && !write_protected ? std::make_unique<HostTrash>(faults) : nullptr) {
   std::error_code ec;
   char buffer[PATH_MAX];
   const std::string absolute = std::filesystem::absolute(directory, ec).string();
@@ -362,6 +366,79 @@ std::unique_ptr<File> HostDrive::CreateHidden(const std::string& dir, std::strin
   return std::make_unique<HostFile>(fd, faults_);
 }
 
+std::string HostDrive::HostPath(const std::string& dir) const {
+  if (dir.empty()) return root_;
+  return root_ == "/" ? "/" + dir : root_ + "/" + dir;
+}
+
+int HostDrive::Replace(int dir_fd, const std::string& dir, const std::string& from_name, const std::string& to_name,
+                       const FileId& replaces) {
+  const char* from = from_name.c_str();
+  const char* to = to_name.c_str();
+  // With --trash the old file takes a second name in the trash first, while it still
+  // stands under its own, so that whatever stops the run it stands under one of them.
+  // Where it cannot be linked, it is moved there once it is out of the name: from the
+  // hidden name after the exchange (a stop just before that move leaves it under the
+  // hidden name, which the next run removes, as without --trash), or from the name
+  // itself before the rename where the file system has no exchange.
+  TrashSlot slot;
+  bool linked = false;
+  if (trash_ != nullptr && trash_->Reserve(dir_fd, HostPath(dir), to_name, slot) &&
+      trash_->Link(slot, dir_fd, to_name) == 0) {
+    struct stat st {};
+    if (trash_->Status(slot, st) != 0 || !SameFile(st, replaces)) {
+      trash_->Abandon(slot);
+      return EEXIST;
+    }
+    linked = true;
+  }
+  const auto give_up = [&] {
+    if (slot.reserved()) trash_->Abandon(slot);
+  };
+  const auto remove_old = [&] {
+    if (Inject(faults_, HostChange::kRemove) == HostFaults::kProceed) unlinkat(dir_fd, from, 0);
+  };
+  // Exchanged, the old file stands under the hidden name, where it is checked and then
+  // removed; another file in its place is exchanged back and stays.
+  if (renameat2(dir_fd, from, dir_fd, to, RENAME_EXCHANGE) == 0) {
+    struct stat old {};
+    if (fstatat(dir_fd, from, &old, AT_SYMLINK_NOFOLLOW) == 0 && !SameFile(old, replaces)) {
+      renameat2(dir_fd, from, dir_fd, to, RENAME_EXCHANGE);
+      give_up();
+      return EEXIST;
+    }
+    if (!linked && slot.reserved() && trash_->Move(slot, dir_fd, from_name) != 0) give_up();
+    if (linked || !slot.reserved()) remove_old();
+    return 0;
+  }
+  const int error = errno;
+  if (error != EINVAL && error != ENOSYS && error != ENOENT) {
+    give_up();
+    return error;
+  }
+  if (error != ENOENT) {
+    // A file system without the exchange: a look, then a rename over it, which
+    // replaces in one step too.
+    struct stat old {};
+    if (fstatat(dir_fd, to, &old, AT_SYMLINK_NOFOLLOW) == 0) {
+      if (!SameFile(old, replaces)) {
+        give_up();
+        return EEXIST;
+      }
+      if (!linked && slot.reserved()) {
+        if (trash_->Move(slot, dir_fd, to_name) == 0) return kNameFree;
+        give_up();
+      }
+      const int result = renameat(dir_fd, from, dir_fd, to) == 0 ? 0 : errno;
+      if (result != 0) give_up();
+      return result;
+    }
+  }
+  // The old file went meanwhile: the name is free.
+  give_up();
+  return kNameFree;
+}
+
 int HostDrive::PutInPlace(File& file, const std::string& dir, const std::string& hidden, const std::string& name,
                           const FileId* replaces) {
   // The data first, so that a power cut after the rename finds them on the disk.
@@ -374,28 +451,8 @@ int HostDrive::PutInPlace(File& file, const std::string& dir, const std::string&
   auto put = [&]() -> int {
     if (const int injected = Inject(faults_, HostChange::kPutInPlace); injected > 0) return injected;
     if (replaces != nullptr) {
-      // Exchanged, the old file stands under the hidden name, where it is checked and
-      // then removed; another file in its place is exchanged back and stays.
-      if (renameat2(dir_fd, from, dir_fd, to, RENAME_EXCHANGE) == 0) {
-        struct stat old {};
-        if (fstatat(dir_fd, from, &old, AT_SYMLINK_NOFOLLOW) == 0 && !SameFile(old, *replaces)) {
-          renameat2(dir_fd, from, dir_fd, to, RENAME_EXCHANGE);
-          return EEXIST;
-        }
-        if (Inject(faults_, HostChange::kRemove) == HostFaults::kProceed) unlinkat(dir_fd, from, 0);
-        return 0;
-      }
-      if (errno != EINVAL && errno != ENOSYS && errno != ENOENT) return errno;
-      if (errno != ENOENT) {
-        // A file system without the exchange: a look, then a rename over it, which
-        // replaces in one step too.
-        struct stat old {};
-        if (fstatat(dir_fd, to, &old, AT_SYMLINK_NOFOLLOW) == 0) {
-          if (!SameFile(old, *replaces)) return EEXIST;
-          return renameat(dir_fd, from, dir_fd, to) == 0 ? 0 : errno;
-        }
-      }
-      // The old file went meanwhile: the name is free.
+      const int replaced = Replace(dir_fd, dir, hidden, name, *replaces);
+      if (replaced != kNameFree) return replaced;
     }
     if (renameat2(dir_fd, from, dir_fd, to, RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
@@ -425,8 +482,16 @@ int HostDrive::Remove(const std::string& path) {
   const std::string dir = ParentPath(path);
   const CallFd fd(dir.empty() ? root_fd_ : OpenBeneath(root_fd_, dir, kDirFlags), root_fd_);
   if (fd.get() < 0) return errno;
+  const std::string name = LastComponent(path);
+  // With --trash the file moves into the trash. Where its file system has no trash
+  // that can be used, or the move fails, it is deleted as without: the trash never
+  // holds a copy, and a delete that cannot be undone is still the delete asked for.
+  if (trash_ != nullptr && trash_->Take(fd.get(), HostPath(dir), name, name) == 0) {
+    SyncDirectory(fd.get());
+    return 0;
+  }
   int result = Inject(faults_, HostChange::kRemove);
-  if (result == HostFaults::kProceed) result = unlinkat(fd.get(), LastComponent(path).c_str(), 0) == 0 ? 0 : errno;
+  if (result == HostFaults::kProceed) result = unlinkat(fd.get(), name.c_str(), 0) == 0 ? 0 : errno;
   if (result == 0) SyncDirectory(fd.get());
   return result;
 }

@@ -14,10 +14,12 @@
 // The host's clocks are read here, not through the PC's host: they time the host
 // file system's own stamps, which the PC's time of day has nothing to do with.
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "pc/dos/drive.h"
 #include "pc/dos/faults.h"
+#include "pc/dos/host_trash.h"
 
 namespace pc::dos {
 
@@ -28,9 +30,11 @@ bool IsHiddenFileName(std::string_view name);
 class HostDrive final : public Drive {
  public:
   // A `write_protected` drive changes nothing, not even to remove what a run left
-  // behind; `faults` may be null.
+  // behind; `faults` may be null. With `trash` (--trash), a file that Remove removes,
+  // or that PutInPlace replaces, goes to the desktop's trash can (host_trash.h) where
+  // its file system has one that can be used, and away for good where it has none.
   explicit HostDrive(const std::filesystem::path& directory, bool write_protected = false,
-                     HostFaults* faults = nullptr);
+                     HostFaults* faults = nullptr, bool trash = false);
   ~HostDrive() override;
   HostDrive(const HostDrive&) = delete;
   HostDrive& operator=(const HostDrive&) = delete;
@@ -66,11 +70,18 @@ class HostDrive final : public Drive {
   void RemoveLeftBehind(int dir_fd, const std::vector<std::string>& left);
   // Flushes directory `dir_fd` (an O_PATH descriptor) to the disk.
   void SyncDirectory(int dir_fd);
+  // The canonical host path of the drive-relative directory `dir`.
+  std::string HostPath(const std::string& dir) const;
+  // PutInPlace's step for a create over a file: the hidden file `from` of `dir_fd`
+  // takes the place of the file `to`, only while that is still `replaces`.
+  int Replace(int dir_fd, const std::string& dir, const std::string& from, const std::string& to,
+              const FileId& replaces);
 
   std::string root_;  // canonical host path of the directory
   int root_fd_ = -1;
   bool write_protected_ = false;
   HostFaults* faults_ = nullptr;
+  std::unique_ptr<HostTrash> trash_;  // with --trash only
   DirectoryCache cache_;
 };
 

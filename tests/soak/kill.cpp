@@ -40,6 +40,8 @@ const char* ChangeName(pc::dos::HostChange call) {
       return "remove";
     case HostChange::kRename:
       return "rename";
+    case HostChange::kTrash:
+      return "trash";
   }
   return "?";
 }
