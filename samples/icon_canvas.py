@@ -118,6 +118,15 @@ class Canvas:
         for x, y in edge:
             self.dot(x, y, c)
 
+    def mirror(self):
+        """Turns the picture over from left to right."""
+        self.colour = [row[::-1] for row in self.colour]
+        self.drawn = [row[::-1] for row in self.drawn]
+
+    def recolour(self, table):
+        """Every pixel of a colour in `table` takes the colour it maps to."""
+        self.colour = [[table.get(c, c) for c in row] for row in self.colour]
+
     def icon_file(self):
         """The picture as a 766-byte icon file with one opaque 32 x 32, 4-bit image."""
         xor = bytearray()

@@ -2,7 +2,9 @@
 # The sample icons and scripts/run: every sample is a 766-byte 32 x 32, 4-bit icon as
 # icoutils and ImageMagick read it; the real binary shows them in its icon grid; and
 # scripts/run, in a copy of the project whose cmake, install-deps and morvante are
-# stand-ins, passes its arguments on unchanged or, without any, starts on the samples.
+# stand-ins, passes its arguments on unchanged or, without any, starts on the samples
+# as C: and the second sample folder as D:, which the real binary then shows with the
+# right pane on D: and a full first page of its forty icons.
 # Arguments: the morvante binary, the source directory.
 set -euo pipefail
 binary="$1"
@@ -22,9 +24,17 @@ python3 -B "$source_dir/samples/make_samples.py" "$work/samples"
 mapfile -t icons < <(cd "$work/samples" && find . -type f | sort)
 [ "${#icons[@]}" -eq 20 ] || fail "${#icons[@]} sample files, expected 20: ${icons[*]}"
 [ -n "$(find "$work/samples" -mindepth 2 -name '*.ICO')" ] || fail "no sample in a subdirectory"
-for icon in "${icons[@]}"; do
+# With a second folder: the same twenty, and forty more there.
+python3 -B "$source_dir/samples/make_samples.py" "$work/samples" "$work/samples-2"
+mapfile -t second < <(cd "$work" && find samples-2 -type f | sort)
+[ "${#second[@]}" -eq 40 ] || fail "${#second[@]} files in the second folder, expected 40"
+[ "$(cd "$work/samples" && find . -type f | wc -l)" -eq 20 ] || fail "the second folder changed the first"
+# A picture the same both ways round (SMILEY, STAR) is the same turned over.
+[ "$(md5sum "$work/samples-2"/* | cut -d' ' -f1 | sort -u | wc -l)" -eq 40 ] || fail "two of the forty samples are alike"
+for icon in "${icons[@]}" "${second[@]/#/../}"; do
   file="$work/samples/$icon"
-  [[ "$icon" =~ ^\./([A-Z]{1,8}/)?[A-Z]{1,8}\.ICO$ ]] || fail "$icon is not a DOS name NAME.ICO"
+  [[ "$icon" =~ ^\./([A-Z]{1,8}/)?[A-Z]{1,8}\.ICO$ || "$icon" =~ ^\.\./samples-2/[A-Z_]{1,8}\.ICO$ ]] ||
+    fail "$icon is not a DOS name NAME.ICO"
   [ "$(stat -c %s "$file")" -eq 766 ] || fail "$icon is $(stat -c %s "$file") bytes, not 766"
   listed="$(icotool -l "$file")"
   [ "$listed" = "--icon --index=1 --width=32 --height=32 --bit-depth=4 --palette-size=16" ] ||
@@ -32,7 +42,7 @@ for icon in "${icons[@]}"; do
   read -r format size depth < <(identify -format '%m %wx%h %z\n' "ico:$file")
   [ "$format $size $depth" = "ICO 32x32 4" ] || fail "ImageMagick reads $icon as: $format $size $depth"
 done
-echo "PASS: ${#icons[@]} samples, each a 766-byte 32 x 32, 4-bit icon"
+echo "PASS: ${#icons[@]} + ${#second[@]} samples, each a 766-byte 32 x 32, 4-bit icon"
 
 # The headless start-up on the samples: both panes show C:, whose 15 icons fill the
 # first 15 places of the grid (4 to a row from x 33, rows 42 pixels apart from y 115).
@@ -78,9 +88,10 @@ chmod +x "$root/build/release/morvante"
 echo "PASS: scripts/run passes its arguments on unchanged"
 
 samples="$root/build/release/samples"
-expected="$(printf '[--drive]\n[C=%s]\n[--drive]\n[D=%s]' "$samples" "$work/here")"
+expected="$(printf '[--drive]\n[C=%s]\n[--drive]\n[D=%s-2]\n[--right]\n[D]' "$samples" "$samples")"
 [ "$(run)" = "$expected" ] || fail "scripts/run without arguments passed on: $(run)"
 [ "$(find "$samples" -name '*.ICO' | wc -l)" -eq 20 ] || fail "scripts/run did not make the 20 samples"
+[ "$(find "$samples-2" -name '*.ICO' | wc -l)" -eq 40 ] || fail "scripts/run did not make the 40 samples of D:"
 [ -z "$(find "$root/samples" -name __pycache__)" ] || fail "the generator left a byte-code cache in the sources"
 # What the user did on drive C: stays until the generator changes.
 rm "$samples/HOUSE.ICO"
@@ -89,4 +100,27 @@ run >/dev/null
 touch -d '+1 minute' "$root/samples/pictures.py"
 run >/dev/null
 [ -e "$samples/HOUSE.ICO" ] || fail "a changed generator did not make the samples anew"
-echo "PASS: scripts/run alone starts on the samples as C: and the current directory as D:"
+[ -z "$(ls -A "$work/here")" ] || fail "scripts/run wrote into the current directory: $(ls -A "$work/here")"
+echo "PASS: scripts/run alone starts on the samples as C: and the second sample folder as D:, never the current directory"
+
+# The real binary with what scripts/run passed on: the left pane shows the 15 icons of
+# C:, the right pane D: with all 32 places of its first page filled (4 to a row from
+# x 348); the pointer is parked in the gap between the panes.
+mapfile -t passed < <(run | sed 's/^\[\(.*\)\]$/\1/')
+(cd "$work/here" && "$binary" --headless "${passed[@]}" --screenshot "$work/run.png")
+filled() {
+  convert "$work/run.png" -crop "32x32+$1+$2" +repage -depth 8 txt:- |
+    awk -v bg="$background" 'NR > 1 && $3 != bg { n++ } END { print n + 0 }'
+}
+for place in $(seq 0 31); do
+  x=$((348 + 76 * (place % 4)))
+  y=$((115 + 42 * (place / 4)))
+  [ "$(filled "$x" "$y")" -ge 100 ] || fail "the right pane's place $place at $x,$y shows no icon"
+  if [ "$place" -lt 16 ]; then
+    x=$((33 + 76 * (place % 4)))
+    left="$(filled "$x" "$y")"
+    if [ "$place" -lt 15 ]; then [ "$left" -ge 100 ]; else [ "$left" -eq 0 ]; fi ||
+      fail "the left pane's place $place at $x,$y has $left pixels of an icon"
+  fi
+done
+echo "PASS: from scripts/run's command, the left pane shows C: and the right pane a full page of D:"
