@@ -12,6 +12,8 @@
 #   scripts/run    builds the release again, then opens the window: it needs a display
 #   scripts/test   builds the release and the sanitizer builds again and runs every
 #                  test, this one among them
+#   the three window examples of the section "Command line": they open the window, so
+#                  they need a display (and the user's own folders)
 # Any other command that wants a window fails here (there is no display), so a new one
 # must be added to this list, with its reason.
 set -euo pipefail
@@ -22,7 +24,10 @@ readme="$source_dir/README.md"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-skipped=("scripts/run" "scripts/test")
+skipped=("scripts/run" "scripts/test"
+  'build/release/morvante "$HOME/icons" "$HOME" --right D'
+  'build/release/morvante --library --trash'
+  'build/release/morvante --drive C="$HOME/icons" --floppy A --read-only C')
 
 # The commands: the lines of every ```sh block, continuation lines joined.
 commands=()
@@ -72,7 +77,7 @@ fi
 mkdir -p "$copy/build/release"
 for f in "$build_dir"/* "$build_dir"/.[!.]*; do
   [ -e "$f" ] || continue
-  case "$(basename "$f")" in samples | samples.made) continue ;; esac
+  case "$(basename "$f")" in samples | samples-2 | samples.made) continue ;; esac
   ln -s "$f" "$copy/build/release/"
 done
 
