@@ -1,6 +1,7 @@
 #include "tests/crash/crash_fixture.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "pc/dos/host_drive.h"
 
@@ -15,7 +16,20 @@ std::string Icon(int colour) {
   return bytes;
 }
 
-TwoDrives::TwoDrives() {
+TrashHome::TrashHome() {
+  if (const char* old = std::getenv("XDG_DATA_HOME")) old_ = old;
+  setenv("XDG_DATA_HOME", dir_.path().c_str(), 1);
+}
+
+TrashHome::~TrashHome() {
+  if (old_)
+    setenv("XDG_DATA_HOME", old_->c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
+}
+
+TwoDrives::TwoDrives(bool trash) {
+  if (trash) home.emplace();
   c.Write("A.ICO", Icon(2));
   c.Write("APPLE.ICO", Icon(4));
   c.Write("B.ICO", Icon(9));
@@ -32,6 +46,7 @@ pc::MachineConfig TwoDrives::Config(Hook* hook) const {
     m.directory = dir->path();
     config.dos.drives.push_back(m);
   }
+  config.dos.trash = home.has_value();
   config.dos.faults = hook;
   return config;
 }
@@ -46,6 +61,17 @@ Files Read(const fs::path& dir) {
   for (const auto& entry : fs::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
     if (pc::dos::IsHiddenFileName(name)) continue;
+    files[name] = testing_support::ReadFile(entry.path());
+  }
+  return files;
+}
+
+Files ReadTrash(const fs::path& trash) {
+  Files files;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(trash / "files", ec)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(fs::exists(trash / "info" / (name + ".trashinfo"))) << name << " without its info file";
     files[name] = testing_support::ReadFile(entry.path());
   }
   return files;

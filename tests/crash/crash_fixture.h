@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "host/headless.h"
@@ -43,11 +44,29 @@ class Hook : public pc::dos::HostFaults {
   bool Killed() const override { return killed; }
 };
 
+// XDG_DATA_HOME on a temporary directory for as long as it lives: the home trash of
+// a run with --trash, on the drives' file system, never the trash of the user who
+// runs the tests.
+class TrashHome {
+ public:
+  TrashHome();
+  ~TrashHome();
+  TrashHome(const TrashHome&) = delete;
+  TrashHome& operator=(const TrashHome&) = delete;
+  std::filesystem::path trash() const { return dir_.path() / "Trash"; }
+
+ private:
+  testing_support::TempDir dir_;
+  std::optional<std::string> old_;
+};
+
 // C: holds A.ICO, APPLE.ICO, B.ICO and MORVINFO.DAT (colour 3); D: holds apple.ico
 // (a host name in lower case) and Z.ICO. The script's prefix puts the right pane on D:.
+// With `trash`, the runs have --trash, with the home trash in `home`.
 struct TwoDrives {
   testing_support::TempDir c, d;
-  TwoDrives();
+  std::optional<TrashHome> home;
+  explicit TwoDrives(bool trash = false);
   pc::MachineConfig Config(Hook* hook) const;
   // The run of `script` after the main screen shows with the right pane on D:.
   host::HeadlessResult Run(const std::string& script, Hook* hook) const;
@@ -57,6 +76,9 @@ struct TwoDrives {
 
 std::string Icon(int colour);
 Files Read(const std::filesystem::path& dir);
+// The files in a trash's files/, each of which is to have its info file in info/
+// (an info file without its file is what a stop between the two leaves).
+Files ReadTrash(const std::filesystem::path& trash);
 // The names of hidden files of creates in `dir`.
 std::vector<std::string> HiddenFiles(const std::filesystem::path& dir);
 // The warning cue somewhere in the tones.

@@ -258,6 +258,57 @@ TEST(Trash, WithoutTheSettingFilesGoForGood) {
   EXPECT_FALSE(fs::exists(home.trash()));
 }
 
+// A trash step that the host refuses (the hook answers an errno): the info file that
+// cannot be written means no trash, and the file goes for good, as on a file system
+// without one; a file that cannot be moved in goes for good, its info file taken back;
+// an old file that cannot be linked in before the exchange is moved in after it.
+TEST(Trash, ARefusedStepFallsBackWithoutLosingTheNewFile) {
+  struct Refusal : pc::dos::HostFaults {
+    int refuse = 0;  // the number of the kTrash call to refuse, from 1
+    int seen = 0;
+    int Before(pc::dos::HostChange call) override {
+      return call == pc::dos::HostChange::kTrash && ++seen == refuse ? EPERM : kProceed;
+    }
+  };
+  struct Case {
+    const char* what;
+    bool replace;  // a create over A.ICO, else a delete of it
+    int refuse;    // 1: the info file, 2: the move or the link
+    bool trashed;  // the old bytes end in the trash
+  };
+  for (const Case& c : {Case{"delete, no info file", false, 1, false}, Case{"delete, no move", false, 2, false},
+                        Case{"replace, no info file", true, 1, false}, Case{"replace, no link", true, 2, true}}) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    TrashHome home;
+    fs::create_directories(home.trash() / "files");
+    fs::create_directories(home.trash() / "info");
+    dir.Write("A.ICO", "old");
+    Refusal refusal;
+    refusal.refuse = c.refuse;
+    pc::MachineConfig config = TrashConfig(dir.path());
+    config.dos.faults = &refusal;
+    DosCalls dos(std::move(config));
+    if (c.replace) {
+      const pc::Regs created = dos.Create("C:\\A.ICO");
+      ASSERT_FALSE(created.carry());
+      dos.Write(created.ax, "new");
+      ASSERT_EQ(DosCalls::Err(dos.Close(created.ax)), 0);
+      EXPECT_EQ(ReadFile(dir.path() / "A.ICO"), "new");
+    } else {
+      ASSERT_EQ(DosCalls::Err(dos.Delete("C:\\A.ICO")), 0);
+      EXPECT_FALSE(fs::exists(dir.path() / "A.ICO"));
+    }
+    EXPECT_GE(refusal.seen, c.refuse);
+    using Bytes = std::map<std::string, std::string>;
+    EXPECT_EQ(Trashed(home.trash()), (c.trashed ? Bytes{{"A.ICO", "old"}} : Bytes()));
+    EXPECT_EQ(ReadInfo(home.trash(), "A.ICO").valid, c.trashed);
+    EXPECT_EQ(std::distance(fs::directory_iterator(home.trash() / "info"), fs::directory_iterator()),
+              c.trashed ? 1 : 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), c.replace ? 1 : 0);
+  }
+}
+
 // A file in the trash itself has nowhere else to go.
 TEST(Trash, AFileInTheTrashGoesForGood) {
   TrashHome home;
