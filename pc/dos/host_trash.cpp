@@ -229,7 +229,9 @@ bool HostTrash::Find(int dir_fd, const std::string& dir_path, TrashSlot& slot, s
         fd.reset(down);
       }
       if (fd.get() >= 0 && OpenTrash(fd.get(), slot)) {
-        trash = home_;
+        // Canonical, as the drive's paths are, for the look whether a file lies in it.
+        char real[PATH_MAX];
+        trash = realpath(home_.c_str(), real) != nullptr ? std::string(real) : home_;
         top.clear();
         return true;
       }

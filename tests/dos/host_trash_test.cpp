@@ -8,13 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -93,7 +93,11 @@ Info ReadInfo(const fs::path& trash, const std::string& name) {
 // The local time an info file's DeletionDate names, or -1 when it is not of the form
 // YYYY-MM-DDThh:mm:ss.
 time_t DeletionTime(const std::string& date) {
-  if (!std::regex_match(date, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d)"))) return -1;
+  // Digits where the form has them, and its separators, at the form's places.
+  const std::string form = "dddd-dd-ddTdd:dd:dd";
+  if (date.size() != form.size()) return -1;
+  for (size_t i = 0; i < form.size(); ++i)
+    if (form[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(date[i])) : date[i] != form[i]) return -1;
   tm local{};
   if (strptime(date.c_str(), "%Y-%m-%dT%H:%M:%S", &local) == nullptr) return -1;
   local.tm_isdst = -1;
@@ -104,7 +108,9 @@ time_t DeletionTime(const std::string& date) {
 // escaped Path it expects as the canonical directory and an escaped tail.
 std::string Canonical(const fs::path& dir) {
   const std::string path = fs::canonical(dir).string();
-  EXPECT_TRUE(std::regex_match(path, std::regex("[A-Za-z0-9/._-]+"))) << path;
+  EXPECT_EQ(path.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-"),
+            std::string::npos)
+      << path;
   return path;
 }
 
@@ -309,16 +315,24 @@ TEST(Trash, ARefusedStepFallsBackWithoutLosingTheNewFile) {
   }
 }
 
-// A file in the trash itself has nowhere else to go.
+// A file in the trash itself has nowhere else to go, also when XDG_DATA_HOME reaches
+// the trash through a link.
 TEST(Trash, AFileInTheTrashGoesForGood) {
-  TrashHome home;
-  fs::create_directories(home.trash() / "files");
-  fs::create_directories(home.trash() / "info");
-  std::ofstream(home.trash() / "files" / "A.ICO") << "trashed";
-  DosCalls dos(TrashConfig(home.trash() / "files"));
-  ASSERT_EQ(DosCalls::Err(dos.Delete("C:\\A.ICO")), 0);
-  EXPECT_TRUE(fs::is_empty(home.trash() / "files"));
-  EXPECT_TRUE(fs::is_empty(home.trash() / "info"));
+  for (const bool through_link : {false, true}) {
+    SCOPED_TRACE(through_link ? "through a link" : "direct");
+    TempDir data;
+    const fs::path link = data.path() / "link";
+    fs::create_directory(data.path() / "real");
+    fs::create_directory_symlink("real", link);
+    TrashHome home(through_link ? link : data.path() / "real");
+    fs::create_directories(home.trash() / "files");
+    fs::create_directories(home.trash() / "info");
+    std::ofstream(home.trash() / "files" / "A.ICO") << "trashed";
+    DosCalls dos(TrashConfig(data.path() / "real" / "Trash" / "files"));
+    ASSERT_EQ(DosCalls::Err(dos.Delete("C:\\A.ICO")), 0);
+    EXPECT_TRUE(fs::is_empty(home.trash() / "files"));
+    EXPECT_TRUE(fs::is_empty(home.trash() / "info"));
+  }
 }
 
 // A tmpfs of its own, for a file system other than the home trash's; none when the
