@@ -142,7 +142,14 @@ WindowHost::~WindowHost() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-  SDL_Quit();
+  // On X, SDL (2.26) wakes its wait for events with a message to the window sent on a
+  // second connection to the server, which the server may take only after the window's
+  // destruction on the first; the error then comes back when SDL_Quit closes that
+  // connection, and Xlib's answer to an error is to end the process with status 1. The
+  // window is gone and the process ends after the run: its end closes the connections
+  // without reading them.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::string(driver) != "x11") SDL_Quit();
 }
 
 double WindowHost::Now() {
