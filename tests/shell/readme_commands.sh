@@ -112,7 +112,7 @@ check grep -qx '392 18' "$copy/tones.txt"
 check test ! -e "$copy/build/icons/MORE/HOUSE.ICO"
 check test -f "$copy/build/icons/HOUSE.ICO"
 check "$home/.local/bin/morvante" --version
-check test -f "$home/.local/share/man/man1/morvante.1"
+check test -f "$home/.local/share/man/man1/morvante.1.gz"
 check test -n "$(find "$copy/build/package" -maxdepth 1 -name 'morvante_*.deb' 2>/dev/null)"
 [ "$failed" -eq 0 ] && echo "PASS: the README's commands run as written"
 exit "$failed"
