@@ -23,6 +23,20 @@ foreach(pair IN ITEMS "morvante.1|morvante.1.gz" "changelog|changelog.gz")
 endforeach()
 add_custom_target(morvante_packaging_files ALL DEPENDS ${packaging_gzipped})
 
+# The sample icons, made by the project's own generator, for a new icon library to
+# start from (--library copies them from share/morvante/samples).
+find_program(MORVANTE_PYTHON3 python3 REQUIRED)
+file(GLOB samples_generator CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/samples/*.py)
+set(samples_out ${PROJECT_BINARY_DIR}/packaging/samples)
+add_custom_command(OUTPUT ${samples_out}.made
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${samples_out}
+  COMMAND ${MORVANTE_PYTHON3} -B ${PROJECT_SOURCE_DIR}/samples/make_samples.py ${samples_out}
+  COMMAND ${CMAKE_COMMAND} -E touch ${samples_out}.made
+  DEPENDS ${samples_generator}
+  COMMENT "Making the sample icons" VERBATIM)
+add_custom_target(morvante_samples ALL DEPENDS ${samples_out}.made)
+install(DIRECTORY ${samples_out}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/morvante/samples)
+
 set(MORVANTE_METAINFO_ID org.example.morvante)
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/morvante)
 install(FILES ${packaging_out}/morvante.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
