@@ -1,8 +1,8 @@
 #pragma once
-// The desktop's trash can, laid out as the freedesktop Trash specification lays it
-// out, for a host drive with DosConfig::trash (--trash): a file that a delete removes,
-// or that a create replaces, moves there instead of going for good, so that any
-// desktop's trash can lists it and puts it back.
+// The desktop's trash can, in the layout that every Linux desktop shares (the one
+// freedesktop.org describes), for a host drive with DosConfig::trash (--trash): a file
+// that a delete removes, or that a create replaces, moves there instead of going for
+// good, so that any desktop's trash can lists it and puts it back.
 //
 // A trash directory holds `files/`, the trashed files, and `info/`, for each of them
 // NAME.trashinfo: "[Trash Info]", "Path=" the original path, URL-escaped, and

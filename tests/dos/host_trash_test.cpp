@@ -1,6 +1,6 @@
 // --trash on host directories: a delete (41h), and a create over a file (3Ch, 40h,
-// 3Eh), put the file that goes into the desktop's trash can as the freedesktop Trash
-// specification lays it out (files/ and info/NAME.trashinfo), in the home trash
+// 3Eh), put the file that goes into the desktop's trash can, in the layout every Linux
+// desktop shares (files/ and info/NAME.trashinfo), in the home trash
 // (XDG_DATA_HOME, here a temporary directory on the drive's file system) or, on
 // another file system, in the trash at its top directory; without the setting, or on
 // a memory drive, files go for good as they always did.
