@@ -16,6 +16,7 @@
 
 #include "pc/dos/host_beneath.h"
 #include "pc/dos/host_file.h"
+#include "pc/dos/link_walk.h"
 #include "pc/dos/paths.h"
 
 namespace pc::dos {
@@ -203,74 +204,25 @@ Directory* HostDrive::Listing(const std::string& dir, int& error) {
 }
 
 bool HostDrive::FollowLink(const std::string& path, std::string& real, EntryKind& kind) {
-  // The target is resolved one component at a time, from the drive's directory:
-  // `done` holds the components reached so far (none of them a link), `todo` the
-  // rest in reverse order. ".." leaves the last of `done`, and leaving the drive's
-  // directory, like an absolute target outside it, ends the walk.
-  std::vector<std::string> done, todo;
-  auto push = [&todo](std::string_view text) {
-    std::vector<std::string> parts;
-    while (!text.empty()) {
-      const size_t cut = text.find('/');
-      parts.emplace_back(text.substr(0, cut));
-      text = cut == std::string_view::npos ? std::string_view{} : text.substr(cut + 1);
-    }
-    todo.insert(todo.end(), parts.rbegin(), parts.rend());
-  };
-  auto joined = [&done] {
-    std::string p;
-    for (const std::string& d : done) p = JoinPath(p, d);
-    return p;
-  };
-  push(path);
-  int links = 0;
   struct stat st {};
   if (fstat(root_fd_, &st) != 0) return false;
-  while (!todo.empty()) {
-    const std::string part = std::move(todo.back());
-    todo.pop_back();
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (done.empty()) return false;
-      done.pop_back();
-      if (fstat(root_fd_, &st) != 0) return false;
-      if (!done.empty() && Status(joined(), st) != 0) return false;
-      continue;
+  return WalkLinks(path, [this](const std::string& dir, const std::string& name, WalkEntry& entry) {
+    const CallFd fd(dir.empty() ? root_fd_ : OpenBeneath(root_fd_, dir, kDirFlags), root_fd_);
+    struct stat st {};
+    if (fd.get() < 0 || fstatat(fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    entry.kind = KindOfMode(st.st_mode);
+    if (entry.kind != EntryKind::kLink) return true;
+    char buffer[PATH_MAX];
+    const ssize_t n = readlinkat(fd.get(), name.c_str(), buffer, sizeof buffer);
+    if (n <= 0 || n >= static_cast<ssize_t>(sizeof buffer)) return false;
+    entry.target.assign(buffer, static_cast<size_t>(n));
+    if (entry.target[0] == '/') {
+      // An absolute target counts only while it stays inside the drive's directory.
+      if (!Inside(root_, entry.target)) return false;
+      entry.target = "/" + entry.target.substr(root_ == "/" ? 1 : root_.size());
     }
-    if (!S_ISDIR(st.st_mode)) return false;  // a path through a file
-    const std::string dir = joined();
-    const int fd = dir.empty() ? root_fd_ : OpenBeneath(root_fd_, dir, kDirFlags);
-    if (fd < 0) return false;
-    bool ok = fstatat(fd, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    std::string target;
-    if (ok && S_ISLNK(st.st_mode)) {
-      char buffer[PATH_MAX];
-      const ssize_t n = readlinkat(fd, part.c_str(), buffer, sizeof buffer);
-      ok = n > 0 && n < static_cast<ssize_t>(sizeof buffer) && ++links <= 40;
-      if (ok) target.assign(buffer, static_cast<size_t>(n));
-    }
-    if (fd != root_fd_) ::close(fd);
-    if (!ok) return false;
-    if (!S_ISLNK(st.st_mode)) {
-      done.push_back(part);
-      continue;
-    }
-    if (target[0] == '/') {
-      if (!Inside(root_, target)) return false;
-      target.erase(0, root_ == "/" ? 1 : root_.size());
-      done.clear();
-      if (fstat(root_fd_, &st) != 0) return false;
-    } else if (!done.empty()) {
-      // The link's own directory is where a relative target starts.
-      if (Status(dir, st) != 0) return false;
-    } else if (fstat(root_fd_, &st) != 0) {
-      return false;
-    }
-    push(target);
-  }
-  real = joined();
-  kind = KindOfMode(st.st_mode);
-  return kind == EntryKind::kFile || kind == EntryKind::kDirectory;
+    return true;
+  }, real, kind);
 }
 
 int HostDrive::Status(const std::string& path, struct stat& st) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "pc/dos/link_walk.h"
 #include "pc/dos/paths.h"
 
 namespace pc::dos {
@@ -312,56 +313,15 @@ Directory* MemoryDrive::Listing(const std::string& dir, int& error) {
 }
 
 bool MemoryDrive::FollowLink(const std::string& path, std::string& real, EntryKind& kind) {
-  // As the host drive follows a link: one component at a time from the drive's
-  // directory, ".." leaving the last one reached, a climb above the drive's directory
-  // or an absolute target ending the walk.
   if (!present_ || !Proper(path)) return false;
-  std::vector<std::string> done, todo;
-  auto push = [&todo](std::string_view text) {
-    std::vector<std::string> parts;
-    while (!text.empty()) {
-      const size_t cut = text.find('/');
-      parts.emplace_back(text.substr(0, cut));
-      text = cut == std::string_view::npos ? std::string_view{} : text.substr(cut + 1);
-    }
-    todo.insert(todo.end(), parts.rbegin(), parts.rend());
-  };
-  auto joined = [&done] {
-    std::string p;
-    for (const std::string& d : done) p = JoinPath(p, d);
-    return p;
-  };
-  push(path);
-  int links = 0;
-  const Node* at = Find("");
-  while (!todo.empty()) {
-    const std::string part = std::move(todo.back());
-    todo.pop_back();
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (done.empty()) return false;
-      done.pop_back();
-      at = Find(joined());
-      continue;
-    }
-    if (at == nullptr || at->kind != EntryKind::kDirectory) return false;
-    const std::string dir = joined();
-    const Node* next = Find(JoinPath(dir, part));
-    if (next == nullptr) return false;
-    if (next->kind != EntryKind::kLink) {
-      done.push_back(part);
-      at = next;
-      continue;
-    }
-    if (++links > 40 || next->target.empty() || next->target[0] == '/') return false;
-    // A relative target starts in the link's own directory.
-    at = Find(dir);
-    push(next->target);
-  }
-  if (at == nullptr) return false;
-  real = joined();
-  kind = at->kind;
-  return kind == EntryKind::kFile || kind == EntryKind::kDirectory;
+  return WalkLinks(path, [this](const std::string& dir, const std::string& name, WalkEntry& entry) {
+    const Node* node = Find(JoinPath(dir, name));
+    // There is nothing outside a memory drive: an absolute target leads nowhere.
+    if (node == nullptr || (node->kind == EntryKind::kLink && node->target.rfind('/', 0) == 0)) return false;
+    entry.kind = node->kind;
+    entry.target = node->target;
+    return true;
+  }, real, kind);
 }
 
 int MemoryDrive::Status(const std::string& path, struct stat& st) {
