@@ -214,6 +214,17 @@ class DosCalls {
     return Call(r);
   }
 
+  // The contents of the file `name` as a program reads it (open, read, close), or
+  // "error N" when the open fails.
+  std::string Contents(const std::string& name) {
+    const pc::Regs r = Open(name, 0x00);
+    if (r.carry()) return "error " + std::to_string(r.ax);
+    std::string got;
+    Read(r.ax, 1000, &got);
+    Close(r.ax);
+    return got;
+  }
+
   // Every entry that 4Eh/4Fh return, in order; `error` gets the code that ended
   // the search.
   std::vector<Found> FindAll(const std::string& pattern, uint16_t attribute, uint16_t* error = nullptr) {

@@ -22,15 +22,7 @@ class DosReopenOnHost : public ::testing::Test {
  protected:
   DosReopenOnHost() : dos(Config({Hd('C', dir.path())})) {}
 
-  // The contents of `name`, or "error N".
-  std::string Contents(const std::string& name) {
-    const pc::Regs r = dos.Open(name, 0x00);
-    if (r.carry()) return "error " + std::to_string(r.ax);
-    std::string got;
-    dos.Read(r.ax, 1000, &got);
-    dos.Close(r.ax);
-    return got;
-  }
+  std::string Contents(const std::string& name) { return dos.Contents(name); }
   // Past the moment in which a view or a closed file serves again without a look.
   static void LetAMomentPass() { std::this_thread::sleep_for(std::chrono::milliseconds(40)); }
 

@@ -26,15 +26,7 @@ class DosReopen : public ::testing::Test {
     dos.Close(r.ax);
     return static_cast<int32_t>((uint32_t{end.dx} << 16) | end.ax);
   }
-  // The contents of `name`, or "error N".
-  std::string Contents(const std::string& name) {
-    const pc::Regs r = dos.Open(name, 0x00);
-    if (r.carry()) return "error " + std::to_string(r.ax);
-    std::string got;
-    dos.Read(r.ax, 1000, &got);
-    dos.Close(r.ax);
-    return got;
-  }
+  std::string Contents(const std::string& name) { return dos.Contents(name); }
 
   MemoryDir dir;
   DosCalls dos;
