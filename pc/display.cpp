@@ -74,6 +74,19 @@ void Display::FillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
   Damage(x1, y1, x2, y2);
 }
 
+void Display::PutRect(int x, int y, int width, int height, const uint8_t* colours) {
+  const int x1 = std::max(x, 0), y1 = std::max(y, 0);
+  const int x2 = std::min(x + width, kWidth) - 1, y2 = std::min(y + height, kHeight) - 1;
+  if (x1 > x2 || y1 > y2) return;
+  for (int row = y1; row <= y2; ++row) {
+    const uint8_t* from = colours + static_cast<size_t>(row - y) * static_cast<size_t>(width) + (x1 - x);
+    uint8_t* to = pixels_.data() + static_cast<size_t>(row) * kWidth + x1;
+    for (int i = 0; i <= x2 - x1; ++i) to[i] = from[i] & 15;
+  }
+  ++version_;
+  Damage(x1, y1, x2, y2);
+}
+
 void Display::SetDac(int index, uint8_t r, uint8_t g, uint8_t b) {
   if (index < 0 || index >= 16) return;
   dac_[static_cast<size_t>(index)] = {static_cast<uint8_t>(r & 63), static_cast<uint8_t>(g & 63),

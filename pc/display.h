@@ -64,6 +64,8 @@ class Display : public PortDevice {
   void SetPixel(int x, int y, uint8_t colour);
   // The filled rectangle between two corners (in any order, edges included), clipped.
   void FillRect(int x1, int y1, int x2, int y2, uint8_t colour);
+  // A block of width x height colours, row after row, with its top left at (x, y), clipped.
+  void PutRect(int x, int y, int width, int height, const uint8_t* colours);
   const std::vector<uint8_t>& pixels() const { return pixels_; }
 
   const DacTable& dac() const { return dac_; }

@@ -107,10 +107,12 @@ SavedRect Screen::SaveRect(int x1, int y1, int x2, int y2) const {
   return saved;
 }
 
+void Screen::PutPixels(int x, int y, int width, int height, const uint8_t* colours) {
+  machine_.display.PutRect(x, y, width, height, colours);
+}
+
 void Screen::RestoreRect(int x, int y, const SavedRect& saved) {
-  for (int row = 0; row < saved.height; ++row)
-    for (int col = 0; col < saved.width; ++col)
-      machine_.display.SetPixel(x + col, y + row, saved.pixels[static_cast<size_t>(row) * saved.width + col]);
+  PutPixels(x, y, saved.width, saved.height, saved.pixels.data());
 }
 
 }  // namespace platform

@@ -29,6 +29,8 @@ class Screen {
   void DrawBox(int x1, int y1, int x2, int y2, int colour);
   void FillBox(int x1, int y1, int x2, int y2, int colour);
   void SetPixel(int x, int y, int colour);
+  // A block of width x height colours, row after row, with its top left corner at (x, y).
+  void PutPixels(int x, int y, int width, int height, const uint8_t* colours);
   // Fills outward from (x, y) over every pixel not of the given colour, up to pixels of it.
   void FloodFill(int x, int y, int colour);
   SavedRect SaveRect(int x1, int y1, int x2, int y2) const;

@@ -16,7 +16,7 @@ constexpr int32_t kBitmapPosition = 127;  // 1-based, byte offset 126
 constexpr size_t kBitmapSize = 512;
 
 // Icon index 3 and 11 both become 14; nothing becomes 6.
-constexpr std::array<int, 16> kTranslate{0, 4, 2, 14, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+constexpr std::array<uint8_t, 16> kTranslate{0, 4, 2, 14, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
 }  // namespace
 
@@ -39,14 +39,17 @@ void DrawIconFile(Toolbox& toolbox, platform::Screen& screen, std::string_view n
   int16_t count = 0;
   toolbox.ReadFile(handle, bitmap, count, error);
   if (error == 0) {
-    for (int i = 0; i < 32; ++i) {
-      const int line = y + 31 - i;
-      for (int j = 0; j < 16; ++j) {
-        const auto b = static_cast<uint8_t>(bitmap[static_cast<size_t>(16 * i + j)]);
-        screen.SetPixel(x + 2 * j, line, kTranslate[b >> 4]);
-        screen.SetPixel(x + 2 * j + 1, line, kTranslate[b & 15]);
+    // The file's bottom row first; the screen's top row first.
+    std::array<uint8_t, 32 * 32> colours{};
+    for (size_t i = 0; i < 32; ++i) {
+      uint8_t* line = colours.data() + 32 * (31 - i);
+      for (size_t j = 0; j < 16; ++j) {
+        const auto b = static_cast<uint8_t>(bitmap[16 * i + j]);
+        line[2 * j] = kTranslate[b >> 4];
+        line[2 * j + 1] = kTranslate[b & 15];
       }
     }
+    screen.PutPixels(x, y, 32, 32, colours.data());
   }
   toolbox.CloseFile(handle);
 }

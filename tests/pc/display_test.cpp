@@ -287,6 +287,35 @@ TEST(FillRect, WholeScreen) {
   for (uint8_t p : a.display.pixels()) ASSERT_EQ(p, 0x0B);
 }
 
+// A 4 x 3 block whose colours tell its pixels apart: 16 + its place, taken modulo 16.
+TEST(PutRect, CopiesRowAfterRowClippedAtEveryEdge) {
+  std::vector<uint8_t> block(12);
+  for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<uint8_t>(16 + i);
+  const struct {
+    int x, y;
+    int shown;  // how many of its pixels land on the screen
+  } cases[] = {{10, 20, 12}, {-2, -1, 2 * 2}, {kW - 3, kH - 2, 3 * 2}, {-4, 0, 0}, {kW, 5, 0}, {5, kH, 0}, {0, -3, 0}};
+  for (const auto& c : cases) {
+    Adapter a;
+    a.display.FillRect(0, 0, kW - 1, kH - 1, 15);
+    const uint64_t version = a.display.version();
+    a.display.PutRect(c.x, c.y, 4, 3, block.data());
+    int shown = 0;
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 4; ++col) {
+        const int x = c.x + col, y = c.y + row;
+        if (x < 0 || y < 0 || x >= kW || y >= kH) continue;
+        EXPECT_EQ(a.display.Pixel(x, y), row * 4 + col) << c.x << "," << c.y << ": " << col << "," << row;
+        ++shown;
+      }
+    EXPECT_EQ(shown, c.shown);
+    int untouched = 0;
+    for (uint8_t p : a.display.pixels()) untouched += p == 15;
+    EXPECT_EQ(untouched, kW * kH - c.shown) << c.x << "," << c.y;
+    EXPECT_EQ(a.display.version() != version, c.shown > 0);
+  }
+}
+
 TEST(Version, MovesOnEveryChange) {
   Adapter a;
   uint64_t v = a.display.version();

@@ -56,6 +56,12 @@ TEST(Frame, UpdatedInPartsItEqualsTheWholePictureAndTouchesNothingElse) {
       {"nothing", [] {}, 0},
       {"a box", [&] { m.display.FillRect(100, 50, 180, 90, 4); }, 1},
       {"a pixel at the corner", [&] { m.display.SetPixel(639, 479, 14); }, 1},
+      {"a block over the bottom edge",
+       [&] {
+         const std::vector<uint8_t> block(32 * 32, 9);
+         m.display.PutRect(300, 460, 32, 32, block.data());
+       },
+       1},
       {"a box and a far pixel",
        [&] {
          m.display.FillRect(10, 10, 20, 20, 2);
