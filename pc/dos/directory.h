@@ -30,7 +30,6 @@ enum class EntryKind : uint8_t { kFile, kDirectory, kLink, kOther };
 // would more than double the view's memory.
 struct EntryStatus {
   uint64_t epoch = 0;  // the directory's status epoch it belongs to; 0: none
-  int64_t taken_ns = 0;  // when it was read (CLOCK_MONOTONIC)
   mode_t mode = 0;
   int64_t size = 0;
   int64_t mtime_s = 0;  // the modification time, whole seconds
@@ -83,11 +82,16 @@ class Directory {
   bool VerifiedWithin(int64_t now_ns, int64_t life_ns) const {
     return !stale_ && verified_ns_ != 0 && now_ns - verified_ns_ < life_ns;
   }
-  // Entry statuses are kept for a short while, so that a count and the list that
-  // follows it read each file's status once; a write through a handle in this
-  // directory forgets them all.
+  // Entry statuses are kept while searches of the directory follow one another, so
+  // that a count and the list that follows it read each file's status once, however
+  // long the count took; a write through a handle in this directory forgets them all.
   uint64_t status_epoch() const { return status_epoch_; }
   void ForgetStatuses() { ++status_epoch_; }
+  // A search read or went by the statuses at `now_ns` (CLOCK_MONOTONIC).
+  void UseStatuses(int64_t now_ns) { statuses_used_ns_ = now_ns; }
+  // True when no search has read or gone by them for `life_ns`: then they no longer
+  // serve.
+  bool StatusesAged(int64_t now_ns, int64_t life_ns) const { return now_ns - statuses_used_ns_ >= life_ns; }
   // A write through a handle changed only the entry with host name `host`.
   void ForgetStatus(const std::string& host);
 
@@ -110,6 +114,7 @@ class Directory {
   std::vector<uint32_t> read_order_;
   uint64_t generation_ = 0;
   uint64_t status_epoch_ = 1;
+  int64_t statuses_used_ns_ = 0;
   bool stale_ = true;
   int64_t verified_ns_ = 0;  // when last found current; 0: never
   // What the last read saw of the directory itself.
@@ -124,18 +129,18 @@ class Directory {
   std::unordered_map<std::string, unsigned> next_alias_;
 };
 
-// How long a status read by one search serves the next: long enough for a count
-// and the list that follows it at once (a fraction of that for 20,000 files), short
-// enough that a file another program rewrites in place shows its new size and time
-// at the next look the user makes.
+// How long the statuses that searches read serve after the last search that read or
+// went by them: long enough for the list that follows a count at once, short enough
+// that a file another program rewrites in place shows its new size and time at the
+// next look the user makes. It counts from the last search, not from each read, so
+// that a count of 100,000 files that takes longer than this (a slow machine, a
+// tracer) does not make the list read every status again.
 inline constexpr int64_t kStatusLife_ns = 250'000'000;
 // The host's monotonic clock (coarse, a few milliseconds fine), which times those
 // statuses.
 int64_t MonotonicNow_ns();
-// True when the status a search read of `e` still serves at `now_ns`.
-inline bool StatusFresh(const DirEntry& e, const Directory& d, int64_t now_ns) {
-  return e.status.epoch == d.status_epoch() && now_ns - e.status.taken_ns < kStatusLife_ns;
-}
+// True when the status a search read of `e` still serves.
+inline bool StatusFresh(const DirEntry& e, const Directory& d) { return e.status.epoch == d.status_epoch(); }
 
 // Every directory of one drive seen, by drive-relative path.
 class DirectoryCache {

@@ -77,6 +77,8 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
   const auto wanted = [&](uint8_t attribute) { return (attribute & 0x16 & ~s.attribute) == 0; };
   std::string path;
   const int64_t now_ns = MonotonicNow_ns();
+  if (listing->StatusesAged(now_ns, kStatusLife_ns)) listing->ForgetStatuses();
+  listing->UseStatuses(now_ns);
   while (s.position < 2 + entries.size()) {
     const size_t at = s.position++;
     if (at < 2) {
@@ -104,7 +106,7 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
     if (!wanted(attribute)) continue;
     // What the listing shows of the entry: its mode, size and time.
     EntryStatus shown;
-    if (linked || s.one_name || !StatusFresh(e, *listing, now_ns)) {
+    if (linked || s.one_name || !StatusFresh(e, *listing)) {
       // The status buffer only where a host call fills it: zeroing one at every step
       // cost a listing whose statuses were still fresh more than the rest of the step.
       struct stat st {};
@@ -112,7 +114,7 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
                       : s.held          ? s.held->EntryStatus(e.host, st)
                                         : drive->Status(JoinPath(s.dir, e.host), st);
       if (got != 0) continue;  // gone since the directory was read
-      shown = EntryStatus{listing->status_epoch(), now_ns, st.st_mode, st.st_size, st.st_mtim.tv_sec};
+      shown = EntryStatus{listing->status_epoch(), st.st_mode, st.st_size, st.st_mtim.tv_sec};
       if (!linked) e.status = shown;
     } else {
       shown = e.status;

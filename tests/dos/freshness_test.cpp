@@ -75,4 +75,38 @@ TEST(DosFreshness, ChangesToADirectoryDatedInTheFutureShowAtTheNextLook) {
   EXPECT_EQ(dos.FindAll("C.ICO", 0).at(0).size, 6u);
 }
 
+// Statuses serve while searches follow one another, however long one took: a count
+// that a slow machine stretched past the statuses' life does not make the list that
+// follows it read every file's status again. A file rewritten in place meanwhile
+// shows its new size once no search has looked for a while.
+TEST(DosFreshness, AListRightAfterASlowCountGoesByTheStatusesTheCountRead) {
+  testing_support::TempDir dir;
+  for (const char* n : {"A.ICO", "B.ICO", "C.ICO", "D.ICO"}) dir.Write(n, "x");
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));  // past the clock's tick
+  DosCalls dos(Config({Hd('C', dir.path())}));
+  pc::Regs r;
+  r.ax = 0x1A00;
+  r.dx = DosCalls::kDta;
+  dos.Call(r);
+  r = dos.WithName(0x4E00, "*.ICO", 0);
+  ASSERT_FALSE(r.carry());
+  ASSERT_EQ(dos.Dta().name, "A.ICO");
+  // The count is slow: 120 ms a step, well over a quarter of a second in all.
+  int counted = 1;
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    if (dos.Call(0x4F00).carry()) break;
+    ++counted;
+  }
+  EXPECT_EQ(counted, 4);
+
+  dir.Write("A.ICO", "longer");  // in place: the directory's times stay
+  const auto listed = dos.FindAll("*.ICO", 0);
+  ASSERT_EQ(listed.size(), 4u);
+  EXPECT_EQ(listed[0].size, 1u) << "the list read A.ICO's status again";
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(dos.FindAll("*.ICO", 0).at(0).size, 6u);
+}
+
 }  // namespace
