@@ -78,6 +78,7 @@ void Directory::Take(std::vector<HostEntry> raw, const struct stat& st, bool dou
   mtime_ = st.st_mtim;
   ctime_ = st.st_ctim;
   stale_ = doubt;
+  recheck_ = false;
   verified_ns_ = 0;
   Rebuild(std::move(raw));
 }
@@ -126,13 +127,7 @@ void Directory::Rebuild(std::vector<HostEntry> found) {
     }
   }
   ResetIndex(raw.size());
-  auto claim = [&](size_t i, const Fcb11& name) {
-    const size_t slot = SlotOf(raw, name);
-    if (by_dos_[slot] != 0) return false;
-    raw[i].fcb = name;
-    by_dos_[slot] = static_cast<uint32_t>(i + 1);
-    return true;
-  };
+  auto claim = [&](size_t i, const Fcb11& name) { return Claim(raw, i, name); };
   auto claim_name = [&](size_t i, const std::string& name) { return !name.empty() && claim(i, NameToFcb(name)); };
   // First the names already shown during this run, so that they stay; then plain
   // names in byte order; then aliases for the rest, so that an alias never takes a
@@ -162,19 +157,7 @@ void Directory::Rebuild(std::vector<HostEntry> found) {
     if (const auto plain = PlainDosName(raw[i].host)) claim_name(i, *plain);
   }
   for (size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i].named()) continue;
-    const AliasStem stem = MakeAliasStem(raw[i].host);
-    // Aliases of one stem share a counter, so a directory of thousands of similar
-    // long names takes linear time, not quadratic.
-    for (unsigned digits = 1; digits <= 6 && !raw[i].named(); ++digits) {
-      unsigned low = 1, high = 10;
-      for (unsigned d = 1; d < digits; ++d) low *= 10, high *= 10;
-      const std::string key = stem.base.substr(0, 7 - digits) + "|" + stem.ext;
-      unsigned& next = next_alias_[key];
-      next = std::max(next, low);
-      while (next < high && !claim_name(i, AliasName(stem, next))) ++next;
-      if (next < high) ++next;
-    }
+    if (!raw[i].named()) GiveAlias(raw, i);
   }
   // More twins of one stem than aliases can number are not shown.
   const bool unnamed = std::any_of(raw.begin(), raw.end(), [](const DirEntry& e) { return !e.named(); });
@@ -182,10 +165,90 @@ void Directory::Rebuild(std::vector<HostEntry> found) {
   if (unnamed) {
     read_order_.clear();
     std::erase_if(entries_, [](const DirEntry& e) { return !e.named(); });
-    ResetIndex(entries_.size());
-    for (size_t i = 0; i < entries_.size(); ++i) by_dos_[SlotOf(entries_, entries_[i].fcb)] = static_cast<uint32_t>(i + 1);
+    IndexEntries();
   }
   ++generation_;
+}
+
+bool Directory::Claim(std::vector<DirEntry>& entries, size_t i, const Fcb11& name) {
+  const size_t slot = SlotOf(entries, name);
+  if (by_dos_[slot] != 0) return false;
+  entries[i].fcb = name;
+  by_dos_[slot] = static_cast<uint32_t>(i + 1);
+  return true;
+}
+
+bool Directory::GiveAlias(std::vector<DirEntry>& entries, size_t i) {
+  const AliasStem stem = MakeAliasStem(entries[i].host);
+  // Aliases of one stem share a counter, so a directory of thousands of similar long
+  // names takes linear time, not quadratic.
+  for (unsigned digits = 1; digits <= 6; ++digits) {
+    unsigned low = 1, high = 10;
+    for (unsigned d = 1; d < digits; ++d) low *= 10, high *= 10;
+    const std::string key = stem.base.substr(0, 7 - digits) + "|" + stem.ext;
+    unsigned& next = next_alias_[key];
+    next = std::max(next, low);
+    while (next < high && !Claim(entries, i, NameToFcb(AliasName(stem, next)))) ++next;
+    if (next < high) {
+      ++next;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Directory::IndexEntries() {
+  ResetIndex(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].named()) by_dos_[SlotOf(entries_, entries_[i].fcb)] = static_cast<uint32_t>(i + 1);
+}
+
+void Directory::RemoveEntry(const std::string& host) {
+  const auto it = std::lower_bound(entries_.begin(), entries_.end(), host,
+                                   [](const DirEntry& e, const std::string& h) { return e.host < h; });
+  if (it == entries_.end() || it->host != host) return;
+  given_[host] = it->fcb;
+  entries_.erase(it);
+  // The host lists the directory in an order of its own after a change: the next read
+  // is compared with nothing and builds the view anew.
+  read_order_.clear();
+  IndexEntries();
+  ++generation_;
+}
+
+void Directory::AddEntry(const std::string& host, EntryKind kind) {
+  const auto it = std::lower_bound(entries_.begin(), entries_.end(), host,
+                                   [](const DirEntry& e, const std::string& h) { return e.host < h; });
+  if (it != entries_.end() && it->host == host) return;
+  const auto i = static_cast<size_t>(it - entries_.begin());
+  DirEntry added;
+  added.host = host;
+  added.kind = kind;
+  entries_.insert(it, std::move(added));
+  read_order_.clear();
+  IndexEntries();
+  const auto before = given_.find(host);
+  bool named = before != given_.end() && Claim(entries_, i, before->second);
+  if (!named) {
+    const auto plain = PlainDosName(host);
+    named = plain && !plain->empty() && Claim(entries_, i, NameToFcb(*plain));
+  }
+  if (!named && !GiveAlias(entries_, i)) {
+    // More twins of one stem than aliases can number: not shown, as a read leaves it.
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+    IndexEntries();
+  }
+  ++generation_;
+}
+
+void Directory::TakeOwnChange(const struct stat& st, int64_t now_ns) {
+  dev_ = st.st_dev;
+  ino_ = st.st_ino;
+  mtime_ = st.st_mtim;
+  ctime_ = st.st_ctim;
+  stale_ = false;
+  recheck_ = true;
+  verified_ns_ = now_ns;
 }
 
 Directory& DirectoryCache::Slot(const std::string& path) {

@@ -74,6 +74,22 @@ class Directory {
   // the next look reads again.
   void Take(std::vector<HostEntry> raw, const struct stat& st, bool doubt);
   void MarkStale() { stale_ = true; }
+
+  // DOS's own changes, brought into the view in place, as a read of the directory
+  // right after them would show it: the entry with host name `host` left the directory
+  // (its DOS name stays its own for the run, should it come back)...
+  void RemoveEntry(const std::string& host);
+  // ... or joined it, named as a read would name it (the name it showed under before
+  // in this run, else its plain name, else an alias); its status is read at the next
+  // search.
+  void AddEntry(const std::string& host, EntryKind kind);
+  // `st` is the directory's status after such a change, made while the view was
+  // current: the view is current as of it. The host stamps a change from a coarse
+  // clock, so another program's change in the same tick could leave the times as they
+  // are: the drive reads the directory once more, at its first look after that tick
+  // (`recheck`), and goes by the view until then.
+  void TakeOwnChange(const struct stat& st, int64_t now_ns);
+  bool recheck() const { return recheck_; }
   // The view was found current (or read and trusted) at `now_ns` (CLOCK_MONOTONIC).
   void MarkVerified(int64_t now_ns) { verified_ns_ = now_ns; }
   // True when the view is trusted and was found current less than `life_ns` ago: an
@@ -97,6 +113,13 @@ class Directory {
 
  private:
   void Rebuild(std::vector<HostEntry> raw);
+  // Entry `i` of `entries` (which the lookup indexes) takes DOS name `name` when no
+  // entry holds it.
+  bool Claim(std::vector<DirEntry>& entries, size_t i, const Fcb11& name);
+  // Entry `i` takes the first free alias of its stem; false when none is free.
+  bool GiveAlias(std::vector<DirEntry>& entries, size_t i);
+  // The lookup by DOS name made anew from the named entries.
+  void IndexEntries();
   // True when a new read lists exactly the entries of the last, by name and kind, in
   // the same order: then the view it would build is the one there is.
   bool SameAsLastRead(const std::vector<HostEntry>& found) const;
@@ -116,6 +139,7 @@ class Directory {
   uint64_t status_epoch_ = 1;
   int64_t statuses_used_ns_ = 0;
   bool stale_ = true;
+  bool recheck_ = false;
   int64_t verified_ns_ = 0;  // when last found current; 0: never
   // What the last read saw of the directory itself.
   dev_t dev_ = 0;

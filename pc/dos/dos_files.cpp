@@ -207,7 +207,10 @@ Outcome Dos::Close(Regs& regs) {
   if (error == 0 && creation.replaces) drives_.ForgetStatus(drive, creation.dir, creation.name);
   // A link shows the status of what it leads to.
   if (error == 0 && !creation.link_dir.empty()) drives_.ForgetStatuses(drive, creation.link_dir);
-  drives_.Invalidate(drive, creation.dir);
+  if (error == 0)
+    drives_.AfterOwnChange(drive, creation.dir);
+  else
+    drives_.Invalidate(drive, creation.dir);
   if (error == EEXIST || error == ENOTEMPTY) return Outcome::Error(kErrFileExists);
   if (error != 0) return FromErrno(error, Access::kWrite).On(drive);
   return Outcome::Ok();

@@ -28,9 +28,11 @@ Outcome Dos::Delete(Regs& regs) {
   if ((st.st_mode & S_IWUSR) == 0 || handles_.IsOpen(st.st_dev, st.st_ino)) return Outcome::Error(kErrAccessDenied);
   if (r.info->read_only) return Outcome::Critical(kCritWriteProtected, Access::kWrite, r.drive);
   // The name itself goes, never a link's target.
-  if (const int error = r.files->Remove(JoinPath(r.dir, r.entry->host)); error != 0)
+  if (const int error = r.files->Remove(JoinPath(r.dir, r.entry->host)); error != 0) {
+    drives_.Invalidate(r.drive, r.dir);
     return FromErrno(error, Access::kWrite).On(r.drive);
-  drives_.Invalidate(r.drive, r.dir);
+  }
+  drives_.AfterOwnChange(r.drive, r.dir);
   return Outcome::Ok();
 }
 
@@ -50,9 +52,13 @@ Outcome Dos::Rename(Regs& regs) {
   if (to.entry.has_value()) return Outcome::Error(kErrAccessDenied);
   if (from.info->read_only) return Outcome::Critical(kCritWriteProtected, Access::kWrite, from.drive);
   const int error = from.files->Rename(JoinPath(from.dir, from.entry->host), JoinPath(to.dir, FcbToName(to.name)));
-  drives_.Invalidate(from.drive, from.dir);
-  drives_.Invalidate(to.drive, to.dir);
-  if (error != 0) return FromErrno(error, Access::kWrite).On(from.drive);
+  if (error != 0) {
+    drives_.Invalidate(from.drive, from.dir);
+    drives_.Invalidate(to.drive, to.dir);
+    return FromErrno(error, Access::kWrite).On(from.drive);
+  }
+  drives_.AfterOwnChange(from.drive, from.dir);
+  if (to.dir != from.dir) drives_.AfterOwnChange(to.drive, to.dir);
   return Outcome::Ok();
 }
 

@@ -141,6 +141,10 @@ class Drive {
 
   // The next listing of `dir` reads the host again.
   virtual void Invalidate(const std::string& dir) = 0;
+  // DOS changed `dir` through this drive (a create put in place, a delete, a
+  // rename) and the change succeeded. A drive that brings its views up to date in
+  // the change itself keeps the view; by default the next listing reads again.
+  virtual void AfterOwnChange(const std::string& dir) { Invalidate(dir); }
   // A write in `dir` changed some entry: statuses read earlier no longer serve.
   virtual void ForgetStatuses(const std::string& dir) = 0;
   // A write changed the entry `host` of `dir` and no other: its status no longer serves.

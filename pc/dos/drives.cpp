@@ -206,6 +206,16 @@ void Drives::Invalidate(int drive, const std::string& dir) {
   ForEachHolder(drive, dir, [](Drive& files, const std::string& path) { files.Invalidate(path); });
 }
 
+void Drives::AfterOwnChange(int drive, const std::string& dir) {
+  const Drive* own = Files(drive);
+  ForEachHolder(drive, dir, [&](Drive& files, const std::string& path) {
+    if (&files == own && path == dir)
+      files.AfterOwnChange(path);
+    else
+      files.Invalidate(path);
+  });
+}
+
 void Drives::ForgetStatuses(int drive, const std::string& dir) {
   ForEachHolder(drive, dir, [](Drive& files, const std::string& path) { files.ForgetStatuses(path); });
 }

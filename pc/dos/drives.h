@@ -79,6 +79,10 @@ class Drives {
   // The next listing of `dir` on `drive` reads the host again; so does that of the
   // same host directory on every other drive that holds it.
   void Invalidate(int drive, const std::string& dir);
+  // DOS's own change of `dir` on `drive` succeeded: that drive's view goes by
+  // Drive::AfterOwnChange, and every other drive that holds the same host directory
+  // reads it again.
+  void AfterOwnChange(int drive, const std::string& dir);
   // A write in `dir` on `drive` makes the statuses read there stale, on every drive.
   void ForgetStatuses(int drive, const std::string& dir);
   // A write changed only the entry `host` of `dir`: its status alone is stale, on

@@ -173,7 +173,10 @@ Directory* HostDrive::Listing(const std::string& dir, int& error) {
     return nullptr;
   }
   Directory& listing = cache_.Slot(dir);
-  if (listing.Current(st)) {
+  // After DOS's own change the view goes by its times until they lie beyond the
+  // host clock's tick, and then the directory is read once more.
+  const bool recheck_due = listing.recheck() && !TooCloseToTrust(st.st_mtim) && !TooCloseToTrust(st.st_ctim);
+  if (listing.Current(st) && !recheck_due) {
     if (fd != root_fd_) ::close(fd);
     listing.MarkVerified(MonotonicNow_ns());
     return &listing;
@@ -254,6 +257,24 @@ std::unique_ptr<File> HostDrive::Open(const std::string& path, OpenFor access, s
   return std::make_unique<HostFile>(fd, faults_);
 }
 
+Directory* HostDrive::CurrentView(const std::string& dir, int dir_fd) {
+  Directory* view = cache_.Peek(dir);
+  struct stat st {};
+  if (view == nullptr || fstat(dir_fd, &st) != 0 || !view->Current(st)) return nullptr;
+  return view;
+}
+
+template <typename Apply>
+void HostDrive::AfterChange(const std::string& dir, int dir_fd, Directory* view, Apply apply) {
+  struct stat st {};
+  if (view == nullptr || fstat(dir_fd, &st) != 0) {
+    cache_.Invalidate(dir);
+    return;
+  }
+  apply(*view);
+  view->TakeOwnChange(st, MonotonicNow_ns());
+}
+
 void HostDrive::RemoveLeftBehind(int dir_fd, const std::vector<std::string>& left) {
   if (write_protected_) return;
   for (const std::string& name : left) {
@@ -288,6 +309,7 @@ std::unique_ptr<File> HostDrive::CreateHidden(const std::string& dir, std::strin
     error = errno;
     return nullptr;
   }
+  Directory* view = CurrentView(dir, dir_fd);
   int fd = -1;
   for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
     if (const int injected = Inject(faults_, HostChange::kCreate); injected > 0) {
@@ -313,8 +335,11 @@ std::unique_ptr<File> HostDrive::CreateHidden(const std::string& dir, std::strin
   }
   if (fd < 0) {
     error = errno;
+    cache_.Invalidate(dir);
     return nullptr;
   }
+  // No listing shows a hidden name: the view only takes the directory's new times.
+  AfterChange(dir, dir_fd, view, [](Directory&) {});
   return std::make_unique<HostFile>(fd, faults_);
 }
 
@@ -419,15 +444,24 @@ int HostDrive::PutInPlace(File& file, const std::string& dir, const std::string&
     if (fstatat(dir_fd, to, &taken, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
     return renameat(dir_fd, from, dir_fd, to) == 0 ? 0 : errno;
   };
+  Directory* view = CurrentView(dir, dir_fd);
   const int result = put();
-  if (result == 0) SyncDirectory(dir_fd);
+  if (result == 0) {
+    SyncDirectory(dir_fd);
+    // A new name joins the view; a replaced file keeps its entry.
+    AfterChange(dir, dir_fd, view, [&name](Directory& d) { d.AddEntry(name, EntryKind::kFile); });
+  }
   return result;
 }
 
 void HostDrive::DropHidden(const std::string& dir, const std::string& hidden) {
   const CallFd dir_fd(dir.empty() ? root_fd_ : OpenBeneath(root_fd_, dir, kDirFlags), root_fd_);
   if (dir_fd.get() < 0) return;
-  if (Inject(faults_, HostChange::kRemove) == HostFaults::kProceed) unlinkat(dir_fd.get(), hidden.c_str(), 0);
+  Directory* view = CurrentView(dir, dir_fd.get());
+  if (Inject(faults_, HostChange::kRemove) == HostFaults::kProceed && unlinkat(dir_fd.get(), hidden.c_str(), 0) == 0)
+    AfterChange(dir, dir_fd.get(), view, [](Directory&) {});
+  else
+    cache_.Invalidate(dir);
 }
 
 int HostDrive::Remove(const std::string& path) {
@@ -435,16 +469,22 @@ int HostDrive::Remove(const std::string& path) {
   const CallFd fd(dir.empty() ? root_fd_ : OpenBeneath(root_fd_, dir, kDirFlags), root_fd_);
   if (fd.get() < 0) return errno;
   const std::string name = LastComponent(path);
+  Directory* view = CurrentView(dir, fd.get());
+  const auto gone = [&name](Directory& d) { d.RemoveEntry(name); };
   // With --trash the file moves into the trash. Where its file system has no trash
   // that can be used, or the move fails, it is deleted as without: the trash never
   // holds a copy, and a delete that cannot be undone is still the delete asked for.
   if (trash_ != nullptr && trash_->Take(fd.get(), HostPath(dir), name, name) == 0) {
     SyncDirectory(fd.get());
+    AfterChange(dir, fd.get(), view, gone);
     return 0;
   }
   int result = Inject(faults_, HostChange::kRemove);
   if (result == HostFaults::kProceed) result = unlinkat(fd.get(), name.c_str(), 0) == 0 ? 0 : errno;
-  if (result == 0) SyncDirectory(fd.get());
+  if (result == 0) {
+    SyncDirectory(fd.get());
+    AfterChange(dir, fd.get(), view, gone);
+  }
   return result;
 }
 
@@ -455,6 +495,11 @@ int HostDrive::Rename(const std::string& from, const std::string& to) {
   const CallFd to_fd(to_dir.empty() ? root_fd_ : OpenBeneath(root_fd_, to_dir, kDirFlags), root_fd_);
   if (to_fd.get() < 0) return errno;
   const std::string from_name = LastComponent(from), to_name = LastComponent(to);
+  Directory* from_view = CurrentView(from_dir, from_fd.get());
+  Directory* to_view = from_dir == to_dir ? from_view : CurrentView(to_dir, to_fd.get());
+  const DirEntry* moved = from_view != nullptr ? from_view->FindHost(from_name) : nullptr;
+  const EntryKind kind = moved != nullptr ? moved->kind : EntryKind::kOther;
+  if (moved == nullptr) from_view = to_view = nullptr;  // a view without it is no view to go by
   if (const int injected = Inject(faults_, HostChange::kRename); injected > 0) return injected;
   int result =
       renameat2(from_fd.get(), from_name.c_str(), to_fd.get(), to_name.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
@@ -469,6 +514,15 @@ int HostDrive::Rename(const std::string& from, const std::string& to) {
   if (result == 0) {
     SyncDirectory(to_fd.get());
     if (from_dir != to_dir) SyncDirectory(from_fd.get());
+    if (from_dir == to_dir) {
+      AfterChange(from_dir, from_fd.get(), from_view, [&](Directory& d) {
+        d.RemoveEntry(from_name);
+        d.AddEntry(to_name, kind);
+      });
+    } else {
+      AfterChange(from_dir, from_fd.get(), from_view, [&](Directory& d) { d.RemoveEntry(from_name); });
+      AfterChange(to_dir, to_fd.get(), to_view, [&](Directory& d) { d.AddEntry(to_name, kind); });
+    }
   }
   return result;
 }

@@ -59,6 +59,8 @@ class HostDrive final : public Drive {
   int Rename(const std::string& from, const std::string& to) override;
   int FreeSpace(Space& space) override;
   void Invalidate(const std::string& dir) override { cache_.Invalidate(dir); }
+  // Its own changes bring its views up to date as they are made.
+  void AfterOwnChange(const std::string&) override {}
   void ForgetStatuses(const std::string& dir) override { cache_.ForgetStatuses(dir); }
   void ForgetStatus(const std::string& dir, const std::string& host) override { cache_.ForgetStatus(dir, host); }
 
@@ -70,6 +72,14 @@ class HostDrive final : public Drive {
   void RemoveLeftBehind(int dir_fd, const std::vector<std::string>& left);
   // Flushes directory `dir_fd` (an O_PATH descriptor) to the disk.
   void SyncDirectory(int dir_fd);
+  // Before a change of directory `dir` (open as `dir_fd`): its view when that is
+  // current, else nullptr.
+  Directory* CurrentView(const std::string& dir, int dir_fd);
+  // After the change succeeded: `apply` brings `view` (CurrentView's answer) up to
+  // date in place and the view takes the directory's new status; without a view, or
+  // when the status cannot be read, the next listing reads the directory again.
+  template <typename Apply>
+  void AfterChange(const std::string& dir, int dir_fd, Directory* view, Apply apply);
   // The canonical host path of the drive-relative directory `dir`.
   std::string HostPath(const std::string& dir) const;
   // PutInPlace's step for a create over a file: the hidden file `from` of `dir_fd`

@@ -3,11 +3,16 @@
 // the last one still shows what changed in their kinds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "pc/dos/host_drive.h"
 
 #include "tests/dos/dos_calls.h"
 #include "tests/support/temp_dir.h"
@@ -45,6 +50,23 @@ const Action kActions[] = {
      }},
     {"delete", [](DosCalls& dos) { ASSERT_EQ(DosCalls::Err(dos.Delete("C:\\A.ICO")), 0); }},
     {"rename", [](DosCalls& dos) { ASSERT_EQ(DosCalls::Err(dos.Rename("C:\\B.ICO", "C:\\D.ICO")), 0); }},
+    {"rename_into_a_subdirectory",
+     [](DosCalls& dos) { ASSERT_EQ(DosCalls::Err(dos.Rename("C:\\B.ICO", "C:\\SUB\\B.ICO")), 0); }},
+    {"rename_of_an_alias", [](DosCalls& dos) { ASSERT_EQ(DosCalls::Err(dos.Rename("C:\\LONGNA~1.ICO", "C:\\E.ICO")), 0); }},
+    {"create_over_a_file",
+     [](DosCalls& dos) {
+       const pc::Regs r = dos.Create("C:\\A.ICO");
+       ASSERT_EQ(DosCalls::Err(r), 0);
+       dos.Write(r.ax, "again");
+       dos.Close(r.ax);
+     }},
+    {"delete_then_create_again",
+     [](DosCalls& dos) {
+       ASSERT_EQ(DosCalls::Err(dos.Delete("C:\\B.ICO")), 0);
+       const pc::Regs r = dos.Create("C:\\B.ICO");
+       ASSERT_EQ(DosCalls::Err(r), 0);
+       dos.Close(r.ax);
+     }},
 };
 
 class DosReread : public testing::TestWithParam<Action> {};
@@ -64,6 +86,45 @@ TEST_P(DosReread, AfterAChangeWithinDosTheListingIsAFreshOnes) {
   EXPECT_EQ(after, Shown(fresh));
   // And again, once the view has been read twice.
   EXPECT_EQ(Shown(dos), after);
+}
+
+// DOS brings its own change into the view instead of reading the directory again:
+// the view is read again only once the change's times lie beyond the host clock's
+// tick, and a change another program made meanwhile shows then.
+TEST_P(DosReread, AnOwnChangeIsReadAgainOnlyOnceTheClockHasTicked) {
+  testing_support::TempDir dir;
+  dir.Write("A.ICO", "a");
+  dir.Write("B.ICO", "bb");
+  dir.Write("Long Name.ico", "ccc");
+  dir.MakeDir("SUB");
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  const auto drive = std::make_shared<pc::dos::HostDrive>(dir.path());
+  pc::MachineConfig config = Config({Hd('C', dir.path())});
+  config.dos.own_drives['C'] = drive;
+  DosCalls dos(std::move(config));
+  ASSERT_EQ(Shown(dos).size(), 4u);
+
+  const auto start = std::chrono::steady_clock::now();
+  GetParam().make(dos);
+  const uint64_t generation = drive->Peek("")->generation();
+  const std::vector<std::string> after = Shown(dos);
+  // Within the tick (here: 15 ms, well inside it) the view goes by what DOS did.
+  if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(15)) {
+    EXPECT_EQ(drive->Peek("")->generation(), generation) << "the directory was read again at once";
+  }
+
+  dir.Write("LATE.ICO", "late");  // another program, maybe within the same tick
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  const std::vector<std::string> later = Shown(dos);
+  DosCalls fresh(Config({Hd('C', dir.path())}));
+  EXPECT_EQ(later, Shown(fresh));
+  EXPECT_NE(std::find(later.begin(), later.end(), "LATE.ICO 32 4"), later.end());
+  std::vector<std::string> expected = after;
+  expected.push_back("LATE.ICO 32 4");
+  std::sort(expected.begin(), expected.end());
+  std::vector<std::string> sorted = later;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, DosReread, testing::ValuesIn(kActions),
