@@ -69,6 +69,7 @@ class MemoryDrive::MemoryFile final : public File {
     }
     if (bytes.size() < static_cast<size_t>(at) + put) bytes.resize(static_cast<size_t>(at) + put, '\0');
     std::memcpy(bytes.data() + at, from, put);
+    ++drive_.generation_;
     return static_cast<int64_t>(put);
   }
 
@@ -80,6 +81,7 @@ class MemoryDrive::MemoryFile final : public File {
     if (static_cast<uint64_t>(size) > bytes.size() && static_cast<uint64_t>(size) - bytes.size() > drive_.Room())
       return ENOSPC;
     bytes.resize(static_cast<size_t>(size), '\0');
+    ++drive_.generation_;
     return 0;
   }
 
@@ -87,11 +89,14 @@ class MemoryDrive::MemoryFile final : public File {
     if (const int injected = Inject(drive_.faults_, HostChange::kSetTime); injected != HostFaults::kProceed)
       return injected > 0 ? injected : 0;
     blob_->mtime_s = mtime_s;
+    ++drive_.generation_;
     return 0;
   }
 
   void SetPermissions(mode_t permissions) override {
-    if (Inject(drive_.faults_, HostChange::kSetMode) == HostFaults::kProceed) blob_->permissions = permissions & 07777;
+    if (Inject(drive_.faults_, HostChange::kSetMode) != HostFaults::kProceed) return;
+    blob_->permissions = permissions & 07777;
+    ++drive_.generation_;
   }
 
   int Status(struct stat& st) override {
@@ -197,6 +202,28 @@ std::map<std::string, std::string> MemoryDrive::Snapshot() const {
   return out;
 }
 
+std::vector<MemoryDrive::Entry> MemoryDrive::Entries() const {
+  // The tree is ordered by path, and a parent's path is a prefix of its entries' paths,
+  // so it comes before them.
+  std::vector<Entry> out;
+  for (const auto& [path, n] : tree_) {
+    if (path.empty()) continue;
+    Entry e;
+    e.path = path;
+    e.kind = n.kind;
+    e.mtime_s = n.mtime_s;
+    if (n.kind == EntryKind::kFile) {
+      e.bytes = n.blob->bytes;
+      e.permissions = n.blob->permissions;
+      e.mtime_s = n.blob->mtime_s;
+    } else if (n.kind == EntryKind::kLink) {
+      e.bytes = n.target;
+    }
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
 bool MemoryDrive::Proper(const std::string& path) {
   bool ok = true;
   if (!path.empty()) {
@@ -247,6 +274,7 @@ MemoryDrive::Node* MemoryDrive::DirectoryAt(const std::string& dir, int& error) 
 
 void MemoryDrive::Changed(const std::string& dir) {
   if (Node* d = Find(dir)) d->version = clock_++;
+  ++generation_;
 }
 
 void MemoryDrive::Fill(const Node& node, struct stat& st) const {

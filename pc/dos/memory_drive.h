@@ -52,6 +52,24 @@ class MemoryDrive final : public Drive {
   // Files created and not yet put in place or dropped.
   size_t unfinished_creates() const { return hidden_.size(); }
 
+  // One entry of the tree as it is kept: a file with its bytes, permissions and time,
+  // a directory with its time, a link with its target text.
+  struct Entry {
+    std::string path;
+    EntryKind kind = EntryKind::kOther;
+    std::string bytes;  // a file's bytes, a link's target
+    mode_t permissions = 0644;
+    int64_t mtime_s = kDefaultTime_s;
+  };
+  // Every entry but the drive's directory, parents before what they hold: what a copy
+  // of the drive kept elsewhere needs, to be made again with AddFile, AddDirectory and
+  // AddLink.
+  std::vector<Entry> Entries() const;
+  // Moves on at every change of the tree or of a file's bytes, permissions or time,
+  // those of files not yet put in place included: a copy kept elsewhere is stale once
+  // it moved.
+  uint64_t generation() const { return generation_; }
+
   static constexpr int64_t kDefaultTime_s = 946684800;  // 2000-01-01 00:00:00 UTC
 
   const std::string& HostRoot() const override { return no_root_; }
@@ -114,6 +132,7 @@ class MemoryDrive final : public Drive {
   ino_t next_ino_ = 2;
   uint64_t next_hidden_ = 1;
   uint64_t clock_ = 1;  // directory versions
+  uint64_t generation_ = 0;
   bool present_ = true;
   uint64_t room_base_ = 0;  // Used() when the room was set
   uint64_t free_ = uint64_t{64} << 20;
