@@ -1,0 +1,298 @@
+#!/usr/bin/python3
+"""The web build in a real browser: Debian's Chromium, headless, driven through
+chromium-driver with real pointer and key events, on the page served from 127.0.0.1.
+
+Each case starts a browser of its own with an empty profile (so the drives are as a
+first visit has them: the sample icons on C:, nothing on D:) and waits for states by
+polling them, never for a fixed time. The pictures are checked against the native
+program's headless screenshots of the same input on the same files.
+
+    /usr/bin/python3 tests/web/test_web.py SITE MORVANTE
+SITE is the web build's site folder, MORVANTE the native executable.
+"""
+
+import base64
+import functools
+import math
+import http.server
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.mouse_button import MouseButton
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SITE = MORVANTE = None
+# Where a picture that differs is written (the canvas as NAME-actual.png).
+OUT = os.environ.get("MORVANTE_TEST_OUT", tempfile.gettempdir())
+# The pointer rests here in the pictures after the main screen: at the start the program
+# parks it in the middle of the screen, wherever the mouse was.
+REST = (600, 440)
+# Screen places: the left pane's first icon (APPLE), the right pane's icon area, the
+# buttons, the overwrite prompt's N box, the help menu's first topic.
+APPLE = (48, 130)
+RIGHT_PANE = (400, 200)
+RENAME_BUTTON = (300, 77)
+HELP_BUTTON = (300, 96)
+PROMPT_NO = (318, 302)
+FIRST_TOPIC = (320, 70)
+TIMEOUT_S = 30
+
+
+def poll(what, check, timeout_s=TIMEOUT_S):
+    """Polls check() until it returns a true value, which it returns; fails after the
+    timeout with the last value seen."""
+    deadline = time.monotonic() + timeout_s
+    while True:
+        got = check()
+        if got:
+            return got
+        if time.monotonic() > deadline:
+            raise AssertionError("%s: not so after %d s (last: %r)" % (what, timeout_s, got))
+        time.sleep(0.05)
+
+
+class Server:
+    """The site on 127.0.0.1 at a free port, in a thread of this process."""
+
+    def __init__(self, site):
+        handler = functools.partial(Quiet, directory=site)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def native(tmp, name, script_lines, on_d=()):
+    """The native program's headless run of the script on the same files as the page's
+    first visit: the samples as C:, an empty D: (but for the samples named in on_d), the
+    right pane on D:. Returns the screenshot's path and the tones played."""
+    c, d = os.path.join(tmp, name + "-c"), os.path.join(tmp, name + "-d")
+    subprocess.run([sys.executable, "-B", os.path.join(ROOT, "samples", "make_samples.py"), c], check=True)
+    os.makedirs(d)
+    for sample in on_d:
+        shutil.copy2(os.path.join(c, sample), os.path.join(d, sample))
+    script = os.path.join(tmp, name + ".txt")
+    with open(script, "w") as f:
+        f.write("\n".join(script_lines) + "\n")
+    shot, tones = os.path.join(tmp, name + ".png"), os.path.join(tmp, name + "-tones.txt")
+    subprocess.run([MORVANTE, "--headless", "--drive", "C=" + c, "--drive", "D=" + d, "--right", "D",
+                    "--script", script, "--screenshot", shot, "--tones", tones], check=True)
+    with open(tones) as f:
+        played = [tuple(int(v) for v in line.split()) for line in f if line.strip()]
+    return shot, played
+
+
+class WebPage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = Server(SITE)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.close()
+
+    def setUp(self):
+        # The native script of the steps so far (see step()).
+        self.script = []
+        self.tmp = tempfile.mkdtemp(prefix="morvante-web-")
+        self.addCleanup(shutil.rmtree, self.tmp, True)
+        options = webdriver.ChromeOptions()
+        for arg in ["--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1000,800",
+                    "--autoplay-policy=no-user-gesture-required", "--user-data-dir=" + os.path.join(self.tmp, "profile")]:
+            options.add_argument(arg)
+        options.binary_location = "/usr/bin/chromium"
+        self.browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        self.addCleanup(self.browser.quit)
+        self.browser.get(self.server.url)
+        poll("the page's program running", lambda: self.js("return window.morvante && window.morvante.running"))
+
+    # ---- The page.
+    def js(self, code, *args):
+        return self.browser.execute_script(code, *args)
+
+    def at(self, x, y):
+        """The first whole viewport pixel inside screen pixel (x, y): the canvas may lie at
+        a fraction of a pixel, and pointer events come at whole ones."""
+        r = self.js("const r = document.getElementById('screen').getBoundingClientRect();"
+                    "return [r.left, r.top, r.width];")
+        scale = r[2] / 640
+        return math.ceil(r[0] + x * scale), math.ceil(r[1] + y * scale)
+
+    def actions(self):
+        return ActionBuilder(self.browser)
+
+    def move(self, x, y):
+        a = self.actions()
+        a.pointer_action.move_to_location(*self.at(x, y))
+        a.perform()
+
+    def click(self, x, y):
+        a = self.actions()
+        a.pointer_action.move_to_location(*self.at(x, y)).pointer_down().pause(0.05).pointer_up()
+        a.perform()
+
+    def drag(self, x1, y1, x2, y2, button=MouseButton.LEFT):
+        a = self.actions()
+        (a.pointer_action.move_to_location(*self.at(x1, y1)).pointer_down(button).pause(0.4)
+         .move_to_location(*self.at(x2, y2)).pause(0.3).pointer_up(button))
+        a.perform()
+
+    def canvas_png(self):
+        data = self.js("return document.getElementById('screen').toDataURL('image/png');")
+        return base64.b64decode(data.split(",", 1)[1])
+
+    def differing_pixels(self, png_path):
+        """How many pixels of the canvas differ from the PNG's (decoded by the browser)."""
+        with open(png_path, "rb") as f:
+            url = "data:image/png;base64," + base64.b64encode(f.read()).decode()
+        return self.browser.execute_async_script("""
+            const [url, done] = arguments;
+            const img = new Image();
+            img.onload = () => {
+              const c = document.createElement('canvas');
+              c.width = 640; c.height = 480;
+              const x = c.getContext('2d');
+              x.drawImage(img, 0, 0);
+              const want = x.getImageData(0, 0, 640, 480).data;
+              const got = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+              let n = 0;
+              for (let i = 0; i < want.length; i += 4)
+                if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2]) ++n;
+              done(n);
+            };
+            img.src = url;""", url)
+
+    def wait_for_picture(self, png_path, what):
+        """Polls until the canvas shows the PNG's pixels; on a timeout writes the canvas
+        beside it as NAME-actual.png."""
+        try:
+            poll(what, lambda: self.differing_pixels(png_path) == 0)
+        except AssertionError:
+            actual = os.path.join(OUT, os.path.basename(png_path).replace(".png", "-actual.png"))
+            with open(actual, "wb") as f:
+                f.write(self.canvas_png())
+            raise AssertionError("%s: %d pixels differ from the native screenshot (the canvas: %s)"
+                                 % (what, self.differing_pixels(png_path), actual))
+
+    def main_screen(self):
+        shot, _ = native(self.tmp, "main", ["wait 3.5"])
+        self.wait_for_picture(shot, "the main screen")
+
+    def stored(self, letter):
+        """The files of a stored drive: {path: bytes}."""
+        files = self.browser.execute_async_script("""
+            const [letter, done] = arguments;
+            const open = indexedDB.open('morvante', 1);
+            open.onsuccess = () => {
+              const get = open.result.transaction('drives').objectStore('drives').get(letter);
+              get.onsuccess = () => {
+                const entries = MorvantePage.parseImage(get.result ? new Uint8Array(get.result) : null) || [];
+                const out = {};
+                for (const e of entries) if (e.kind === 'file') {
+                  let s = ''; for (const b of e.data) s += String.fromCharCode(b);
+                  out[e.path] = btoa(s);
+                }
+                open.result.close();
+                done(out);
+              };
+            };""", letter)
+        return {path: base64.b64decode(data) for path, data in files.items()}
+
+    def sample(self, name):
+        folder = os.path.join(self.tmp, "samples")
+        if not os.path.isdir(folder):
+            subprocess.run([sys.executable, "-B", os.path.join(ROOT, "samples", "make_samples.py"), folder],
+                           check=True)
+        with open(os.path.join(folder, name), "rb") as f:
+            return f.read()
+
+    # ---- The cases.
+    def test_main_screen_shows_the_native_pixels(self):
+        self.main_screen()
+        # The pointer is the program's: the browser's own is hidden over the canvas.
+        self.assertEqual(self.js("return getComputedStyle(document.getElementById('screen')).cursor;"), "none")
+
+    def test_left_drag_copies_a_sample_onto_d_and_the_copy_is_stored(self):
+        self.main_screen()
+        self.drag(*APPLE, *RIGHT_PANE)
+        d = poll("APPLE.ICO in D:'s storage", lambda: self.stored("D"))
+        self.assertEqual(d, {"APPLE.ICO": self.sample("APPLE.ICO")})
+        # A copy leaves C: as it was.
+        self.assertEqual(self.stored("C")["APPLE.ICO"], self.sample("APPLE.ICO"))
+        # The next visit finds D: as this one left it, in the right pane.
+        self.browser.refresh()
+        poll("the page's program running", lambda: self.js("return window.morvante && window.morvante.running"))
+        shot, _ = native(self.tmp, "copied", ["wait 3.5"], on_d=["APPLE.ICO"])
+        self.wait_for_picture(shot, "D: with the copy after a reload")
+
+    def step(self, name, lines, act):
+        """Does act() in the page, the native program runs lines after them, and the page
+        is waited for until it shows the native picture: the program has taken it all."""
+        self.script += lines
+        act()
+        shot, tones = native(self.tmp, name, ["wait 3.5"] + self.script + ["wait 1"])
+        self.wait_for_picture(shot, name)
+        return tones
+
+    def test_rename_by_typing(self):
+        self.main_screen()
+        self.step("rename-mode", ["click %d %d" % RENAME_BUTTON], lambda: self.click(*RENAME_BUTTON))
+        self.step("rename-form", ["click %d %d" % APPLE], lambda: self.click(*APPLE))
+        chain = ActionChains(self.browser)
+        chain.send_keys("pear").pause(0.1).send_keys("\ue007")  # Enter
+        chain.perform()
+        c = poll("PEAR.ICO in C:'s storage", lambda: "PEAR.ICO" in self.stored("C") and self.stored("C"))
+        self.assertNotIn("APPLE.ICO", c)
+        self.assertEqual(c["PEAR.ICO"], self.sample("APPLE.ICO"))
+
+    def test_help_topic(self):
+        self.main_screen()
+        self.step("help-menu", ["click %d %d" % HELP_BUTTON], lambda: self.click(*HELP_BUTTON))
+        self.step("help-topic", ["click %d %d" % FIRST_TOPIC, "move %d %d" % REST],
+                  lambda: (self.click(*FIRST_TOPIC), self.move(*REST)))
+
+    def test_tones_are_the_native_tones_end_to_end_on_one_time_line(self):
+        self.main_screen()
+        # The same copy twice: the second meets the overwrite prompt and its note.
+        drag = "drag %d %d %d %d" % (APPLE + RIGHT_PANE)
+        self.step("copied", [drag], lambda: self.drag(*APPLE, *RIGHT_PANE))
+        want = self.step("prompt", [drag], lambda: self.drag(*APPLE, *RIGHT_PANE))
+        self.assertTrue(want, "the native run played no tone")
+        tones = self.js("return window.morvante.tones")
+        self.assertEqual([(hz, steps) for hz, steps, _ in tones], want)
+        # Each tone starts where the one before it ends, to the step (1/400 s).
+        for (_, steps, start), (_, _, following) in zip(tones, tones[1:]):
+            self.assertAlmostEqual(following - start, steps * 2.5, places=6)
+
+
+def main():
+    global SITE, MORVANTE
+    if len(sys.argv) < 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    SITE, MORVANTE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    result = unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[3:], exit=False).result
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
