@@ -37,10 +37,17 @@ void DeleteClickedIcon(Program& program, int16_t side, int16_t x, int16_t y) {
   if (index == 0) return;
   // A file that stays (read-only, a disk error) simply shows again in the re-read list.
   int16_t err = 0;
-  program.toolbox.DeleteFile(PaneFileName(pane, pane.iconNames[static_cast<size_t>(index - 1)]), err);
-  RereadPane(program, side);
+  const std::string name = pane.iconNames[static_cast<size_t>(index - 1)];
+  program.toolbox.DeleteFile(PaneFileName(pane, name), err);
   // Two views of one folder both show the truth.
-  if (PanesShowOneDirectory(program)) RereadPane(program, OtherSide(side));
+  const bool both = PanesShowOneDirectory(program);
+  for (const int16_t s : {side, OtherSide(side)}) {
+    if (s != side && !both) continue;
+    if (err == 0)
+      PaneAfterChange(program, s, name, "");
+    else
+      RereadPane(program, s);
+  }
   PauseSeconds(program.pf.clock, 0.4f);
   WaitButtonRelease(program.mouse);
 }

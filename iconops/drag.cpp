@@ -187,12 +187,15 @@ void DragIcon(Program& program, int16_t side, int16_t pressX, int16_t pressY, in
   }
   if (err != 0) PlayCue(program.pf.sound, kWarningCue);
 
-  if (err == 0 && !move) {
-    RereadPane(program, other);
+  if (err == 0) {
+    // The panes follow the copy (and the move's delete) without reading their
+    // directories again.
+    if (move) PaneAfterChange(program, side, name, "");
+    PaneAfterChange(program, other, "", destinationFile);
     return;
   }
-  // A move changed both directories. A failure may have met a source or a directory
-  // that another program took away: both panes then show what the disk now holds.
+  // A failure may have met a source or a directory that another program took away:
+  // both panes then show what the disk now holds.
   RereadPane(program, side);
   RereadPane(program, other);
 }

@@ -110,9 +110,16 @@ void EnterName(Program& program, int16_t side, int16_t x, int16_t y) {
     // DOS refuses a name that another file has, or one with a character that names
     // may not hold; the re-read list then shows the file as it was.
     int16_t err = 0;
-    program.toolbox.RenameFile(PaneFileName(pane, oldName), PaneFileName(pane, *typed + ".ICO"), err);
-    RereadPane(program, side);
-    if (PanesShowOneDirectory(program)) RereadPane(program, OtherSide(side));
+    const std::string newFile = PaneFileName(pane, *typed + ".ICO");
+    program.toolbox.RenameFile(PaneFileName(pane, oldName), newFile, err);
+    const bool both = PanesShowOneDirectory(program);
+    for (const int16_t s : {side, OtherSide(side)}) {
+      if (s != side && !both) continue;
+      if (err == 0)
+        PaneAfterChange(program, s, oldName, newFile);
+      else
+        RereadPane(program, s);
+    }
   }
   PauseSeconds(clock, 0.4f);
   WaitButtonRelease(program.mouse);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "mice/mouse.h"
 #include "mice/waits.h"
 #include "names/names.h"
 #include "panes/iconlist.h"
+#include "panes/records.h"
 #include "screentext/dialog_kit.h"
 #include "screentext/screentext.h"
 
@@ -62,6 +64,17 @@ bool PanesShowOneDirectory(Program& program) {
 
 void RereadPane(Program& program, int16_t side) {
   ReadIconList(program, side);
+  DrawIconGrid(program, side);
+}
+
+void PaneAfterChange(Program& program, int16_t side, std::string_view gone, const std::string& cameFile) {
+  std::optional<DirEntryRecord> came;
+  if (!cameFile.empty()) {
+    came = ReadEntries(program.toolbox, program.pf.bridge, cameFile, 32).front();
+    if (came->name[0] == '\0') came.reset();  // not there after all: the list is read anew
+  }
+  const bool followed = (cameFile.empty() || came) && ChangeIconList(program, side, gone, came ? &*came : nullptr);
+  if (!followed) ReadIconList(program, side);
   DrawIconGrid(program, side);
 }
 

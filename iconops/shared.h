@@ -33,6 +33,12 @@ int32_t DriveFreeBytes(Toolbox& toolbox, std::string_view drive);
 bool PanesShowOneDirectory(Program& program);
 // The side's icon list read anew and its grid drawn, keeping its page.
 void RereadPane(Program& program, int16_t side);
+// After the program's own change in the side's directory succeeded: the icon named
+// `gone` ("" for none) left it and the file `cameFile` (a DOS path, "" for none) came
+// into it. The list follows without reading the directory again (only the file that
+// came is looked up, as a listing shows it), or is read anew when it cannot; then
+// the grid is drawn, keeping its page.
+void PaneAfterChange(Program& program, int16_t side, std::string_view gone, const std::string& cameFile);
 // The other side.
 constexpr int16_t OtherSide(int16_t side) { return side == kRightSide ? kLeftSide : kRightSide; }
 

@@ -21,6 +21,14 @@ namespace {
 
 constexpr int16_t kPage = rows::kIconGridRows * rows::kIconGridColumns;
 
+bool IsIconName(const std::string& name) { return name.size() >= 4 && name.compare(name.size() - 4, 4, ".ICO") == 0; }
+
+// 1 when the list holds only the placeholder of an empty directory, not an icon.
+int16_t NoIcons(const Pane& pane) {
+  if (pane.iconCount != 1) return 0;
+  return IsIconName(TrimSpaces(pane.iconNames[0])) ? 0 : 1;
+}
+
 // A caption of the icon area's bar: one pixel lower in colour 7, then in colour 0.
 void DrawCaption(platform::Screen& screen, const std::string& text, int x) {
   ShadowText(screen, text, x, rows::kIconCaptionY + 1, kLightGrey, rows::kIconCaptionY, kBlack);
@@ -31,7 +39,8 @@ void DrawCaption(platform::Screen& screen, const std::string& text, int x) {
 void ReadIconList(Program& program, int16_t side) {
   auto& pane = program.pane(side);
   // Attribute 32 takes normal files, read-only or not; hidden and system files are left out.
-  const auto records = ReadEntries(program.toolbox, program.pf.bridge, SearchPattern(pane.path, "*.ICO"), 32);
+  const auto records =
+      ReadEntries(program.toolbox, program.pf.bridge, SearchPattern(pane.path, "*.ICO"), 32, &pane.iconListCut);
 
   // The name fields stay as the listing gives them, trailing spaces included;
   // DrawIconGrid trims them as it shows them. An empty search leaves the one all-zero
@@ -57,13 +66,57 @@ void ReadIconList(Program& program, int16_t side) {
   pane.iconNames = std::move(names);
   pane.iconSizes = std::move(sizes);
   pane.iconCount = static_cast<int16_t>(n);
-  if (n == 1) {
-    const std::string only = TrimSpaces(pane.iconNames[0]);
-    const bool isIcon = only.size() >= 4 && only.compare(only.size() - 4, 4, ".ICO") == 0;
-    pane.noIcons = isIcon ? 0 : 1;
-  } else {
-    pane.noIcons = 0;
+  pane.noIcons = NoIcons(pane);
+}
+
+bool ChangeIconList(Program& program, int16_t side, std::string_view gone, const DirEntryRecord* came) {
+  auto& pane = program.pane(side);
+  if (pane.iconListCut) return false;
+  const std::string cameName = came != nullptr ? TrimSpaces(came->Name()) : std::string();
+  if (came != nullptr && !IsIconName(cameName)) return false;
+  auto& names = pane.iconNames;
+  auto& sizes = pane.iconSizes;
+  if (came != nullptr && names.size() >= static_cast<size_t>(INT16_MAX)) return false;
+  // An empty directory lists its one all-zero placeholder record.
+  if (pane.noIcons == 1) {
+    names.clear();
+    sizes.clear();
   }
+  // The list is in byte order of its names (trailing spaces aside, which sort below
+  // every character a name holds): the place of a name is found by halving.
+  const auto place = [&names](const std::string& name) {
+    return std::lower_bound(names.begin(), names.end(), name, [](const std::string& listed, const std::string& n) {
+             return NameGreater(n, TrimSpaces(listed));
+           }) -
+           names.begin();
+  };
+  const auto at = [&names](std::ptrdiff_t i, const std::string& name) {
+    return i < static_cast<std::ptrdiff_t>(names.size()) && TrimSpaces(names[static_cast<size_t>(i)]) == name;
+  };
+  if (!gone.empty()) {
+    const std::string name = TrimSpaces(gone);
+    const auto i = place(name);
+    if (at(i, name)) {
+      names.erase(names.begin() + i);
+      sizes.erase(sizes.begin() + i);
+    }
+  }
+  if (came != nullptr) {
+    const auto i = place(cameName);
+    if (at(i, cameName)) {
+      sizes[static_cast<size_t>(i)] = static_cast<int32_t>(came->size);
+    } else {
+      names.insert(names.begin() + i, came->Name());
+      sizes.insert(sizes.begin() + i, static_cast<int32_t>(came->size));
+    }
+  }
+  if (names.empty()) {
+    names.push_back(DirEntryRecord{}.Name());
+    sizes.push_back(0);
+  }
+  pane.iconCount = static_cast<int16_t>(names.size());
+  pane.noIcons = NoIcons(pane);
+  return true;
 }
 
 void DrawIconPanel(Program& program, int16_t side) {

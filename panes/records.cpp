@@ -8,7 +8,8 @@
 namespace morvante {
 
 std::vector<DirEntryRecord> ReadEntries(Toolbox& toolbox, platform::Bridge& bridge, std::string_view pattern,
-                                        int16_t attribute) {
+                                        int16_t attribute, bool* cut) {
+  if (cut != nullptr) *cut = false;
   int16_t count = 0, err = 0;
   toolbox.CountEntries(pattern, attribute, count, err);
   int32_t n = count < 1 ? 1 : count;
@@ -32,6 +33,7 @@ std::vector<DirEntryRecord> ReadEntries(Toolbox& toolbox, platform::Bridge& brid
         fails = middle;
       }
     }
+    if (cut != nullptr) *cut = true;
     if (fits == 0) return std::vector<DirEntryRecord>(1);
     n = fits;
     block = allocate(n);

@@ -16,9 +16,10 @@ namespace morvante {
 // that many zero-filled records in conventional memory (at least one record, so that an
 // empty search still gives the one all-zero record), and returns the records read back.
 // When conventional memory cannot hold that many records, the array is made as large as
-// memory allows and holds the entries whose names come first in byte order.
+// memory allows and holds the entries whose names come first in byte order; `cut`, when
+// given, tells whether it was.
 std::vector<DirEntryRecord> ReadEntries(Toolbox& toolbox, platform::Bridge& bridge, std::string_view pattern,
-                                        int16_t attribute);
+                                        int16_t attribute, bool* cut = nullptr);
 
 // The pattern for the entries of a directory: path, a backslash unless path ends with
 // one, then the wildcard.

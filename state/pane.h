@@ -17,6 +17,9 @@ struct Pane {
   int16_t iconCount = 0;
   int16_t iconPage = 0;  // 0 or a multiple of 32
   int16_t noIcons = 0;
+  // The list holds only the icons whose names come first: memory could not hold a
+  // record of every one.
+  bool iconListCut = false;
   int16_t driveScroll = 0;  // 0, 7, 14 or 21
   int16_t pickedDrive = 0;
 };
