@@ -193,7 +193,12 @@ void DrawMainScreen(Program& program) {
   screen.DrawBox(frame.x.lo, frame.y.lo + 1, frame.x.hi, frame.y.hi - 1, kBlack);
 
   ResetPane(program, kLeftSide);
-  ResetPane(program, kRightSide);
+  // Both panes mostly start on one directory: the right one then shows what the left
+  // one has just read.
+  if (program.pane(kRightSide).path == program.pane(kLeftSide).path)
+    ResetPaneLike(program, kRightSide, kLeftSide);
+  else
+    ResetPane(program, kRightSide);
 }
 
 }  // namespace morvante

@@ -50,13 +50,21 @@ void ReadDirList(Program& program, int16_t side) {
   // A Shell sort on the space-padded name fields, so that a name which begins another
   // sorts first and "." comes before "..".
   const auto at = [&names](int k) -> std::string& { return names[static_cast<size_t>(k - 1)]; };
-  ShellSort(
+  SortUnlessSorted(
       static_cast<int>(names.size()), [&at](int j, int k) { return NameGreater(at(j), at(k)); },
       [&at](int j, int k) { std::swap(at(j), at(k)); });
 
   pane.dirNames.clear();
   for (const auto& name : names) pane.dirNames.push_back(TrimSpaces(name));
   pane.dirCount = static_cast<int16_t>(pane.dirNames.size());
+  DrawNames(program, side, 1);
+}
+
+void CopyDirList(Program& program, int16_t side, int16_t from) {
+  auto& pane = program.pane(side);
+  const auto& source = program.pane(from);
+  pane.dirNames = source.dirNames;
+  pane.dirCount = source.dirCount;
   DrawNames(program, side, 1);
 }
 

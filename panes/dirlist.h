@@ -8,6 +8,9 @@ namespace morvante {
 
 // Reads the subdirectories of the side's path and draws the first page of them.
 void ReadDirList(Program& program, int16_t side);
+// The same for a side whose path is that of side `from`, which has just read it: its
+// list taken from there, drawn as ReadDirList draws it.
+void CopyDirList(Program& program, int16_t side, int16_t from);
 void DrawDirList(Program& program, int16_t side);
 int16_t ScrollDirList(Pane& pane, int16_t direction);
 // Enters the directory under the pointer's published position: 0 when the pane moved

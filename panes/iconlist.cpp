@@ -56,7 +56,7 @@ void ReadIconList(Program& program, int16_t side) {
   const int n = static_cast<int>(names.size());
   // Each size moves with its name.
   const auto k = [](int entry) { return static_cast<size_t>(entry - 1); };
-  ShellSort(
+  SortUnlessSorted(
       n, [&](int a, int b) { return NameGreater(names[k(a)], names[k(b)]); },
       [&](int a, int b) {
         std::swap(names[k(a)], names[k(b)]);
@@ -67,6 +67,16 @@ void ReadIconList(Program& program, int16_t side) {
   pane.iconSizes = std::move(sizes);
   pane.iconCount = static_cast<int16_t>(n);
   pane.noIcons = NoIcons(pane);
+}
+
+void CopyIconList(Program& program, int16_t side, int16_t from) {
+  auto& pane = program.pane(side);
+  const auto& source = program.pane(from);
+  pane.iconNames = source.iconNames;
+  pane.iconSizes = source.iconSizes;
+  pane.iconCount = source.iconCount;
+  pane.noIcons = source.noIcons;
+  pane.iconListCut = source.iconListCut;
 }
 
 bool ChangeIconList(Program& program, int16_t side, std::string_view gone, const DirEntryRecord* came) {

@@ -10,6 +10,9 @@ namespace morvante {
 
 // Reads the side's icons in name order; the page is left as it is.
 void ReadIconList(Program& program, int16_t side);
+// The same for a side whose path is that of side `from`, which has just read it: its
+// list taken from there.
+void CopyIconList(Program& program, int16_t side, int16_t from);
 // The side's list after the program's own change in its directory, as ReadIconList
 // would read it then, without reading the directory again: the icon named `gone` (""
 // for none) left it, and `came` (nullptr for none), an entry as a listing of the

@@ -66,6 +66,16 @@ void ShellSort(int n, Greater greater, Swap swap) {
   }
 }
 
+// The Shell sort, left out when the entries are already in order, as a listing of a
+// directory of plain names mostly gives them: the sort would then swap nothing, and
+// checking the order costs n - 1 comparisons instead of the sort's some n log n.
+template <typename Greater, typename Swap>
+void SortUnlessSorted(int n, Greater greater, Swap swap) {
+  bool sorted = true;
+  for (int i = 1; i < n && sorted; ++i) sorted = !greater(i, i + 1);
+  if (!sorted) ShellSort(n, greater, swap);
+}
+
 // The same page rule for every list: up by a page, not below 0; down by a page only
 // when the new page starts at an existing entry. Returns unchanged.
 int16_t PageOffset(int16_t& offset, int16_t count, int16_t page, int16_t direction);

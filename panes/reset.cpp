@@ -34,4 +34,14 @@ void ResetPane(Program& program, int16_t side) {
   ResetPane(program, side, lists);
 }
 
+void ResetPaneLike(Program& program, int16_t side, int16_t from) {
+  Pane& pane = program.pane(side);
+  ClearDirColumn(program.pf.screen, side);
+  pane.dirScroll = 0;
+  CopyDirList(program, side, from);
+  pane.iconPage = 0;
+  CopyIconList(program, side, from);
+  DrawIconGrid(program, side);
+}
+
 }  // namespace morvante

@@ -21,5 +21,9 @@ class PaneLists {
 void ResetPane(Program& program, int16_t side, PaneLists& lists);
 // The same with the program's own lists.
 void ResetPane(Program& program, int16_t side);
+// The same for a side whose path is that of side `from`, which has just been reset:
+// the lists are taken from there instead of reading the directory again, and shown
+// the same way.
+void ResetPaneLike(Program& program, int16_t side, int16_t from);
 
 }  // namespace morvante
