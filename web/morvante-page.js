@@ -15,6 +15,10 @@ const MorvantePage = (() => {
   let canvas = null, ctx = null, picture = null;
   const queue = [];
   let wake = null;
+  // The end of a sleep that only yields, and the channel it comes back through.
+  let yielded = null;
+  const yields = new MessageChannel();
+  yields.port1.onmessage = () => { if (yielded) yielded(); };
   let images = { C: null, D: null };
   let frozen = false;  // set while the page itself replaces a drive, before a reload
 
@@ -257,12 +261,20 @@ const MorvantePage = (() => {
       const midnight = new Date(d.getFullYear(), d.getMonth(), d.getDate()).getTime();
       return (now - midnight) / 1000;
     },
+    // A browser holds a chain of timers back to 4 ms each, so a sleep shorter than that
+    // only yields to the page once (a message to itself), and the program's wait
+    // sleeps again for what is left.
     sleep: ms => new Promise(resolve => {
       let timer = 0;
-      const done = () => { if (timer) clearTimeout(timer); wake = null; resolve(); };
+      const done = () => { if (timer) clearTimeout(timer); wake = null; yielded = null; resolve(); };
       if (queue.length) { done(); return; }
       wake = done;
-      if (ms >= 0) timer = setTimeout(done, ms);
+      if (ms >= 0 && ms < 4) {
+        yielded = done;
+        yields.port2.postMessage(0);
+      } else if (ms >= 0) {
+        timer = setTimeout(done, ms);
+      }
     }),
     takeInput: (to, max) => {
       const heap = mod.HEAP32;

@@ -19,6 +19,7 @@ constexpr double kClockInterest_ms = 1000;
 // time line, so that the overshoot of each wake-up does not add up over a fade.
 constexpr double kDelayChain_ms = 50;
 constexpr double kStep_ms = 1000.0 / 400.0;
+constexpr double kPollAfterClock_ms = 1;
 
 double ToNextTick_ms(double time_of_day_s) {
   const double t = time_of_day_s;
@@ -45,8 +46,9 @@ void WebHost::Waiting(pc::WaitKind kind, double delay_s, pc::InputSink& input, c
     case pc::WaitKind::kMouse:
     case pc::WaitKind::kKeyboard:
       // A poll sleeps until input comes, but for a program that read the clock lately:
-      // it may be timing something between its polls, so its poll ends at the next tick.
-      if (now - last_clock_read_ms_ < kClockInterest_ms) until = now + ToNextTick_ms(Now());
+      // it may be timing something between its polls, so its poll only lets the page
+      // have its turn (the clock reading itself waits for the next tick).
+      if (now - last_clock_read_ms_ < kClockInterest_ms) until = now + kPollAfterClock_ms;
       break;
     case pc::WaitKind::kClock:
       last_clock_read_ms_ = now;
