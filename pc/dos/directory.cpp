@@ -128,7 +128,6 @@ void Directory::Rebuild(std::vector<HostEntry> found) {
   }
   ResetIndex(raw.size());
   auto claim = [&](size_t i, const Fcb11& name) { return Claim(raw, i, name); };
-  auto claim_name = [&](size_t i, const std::string& name) { return !name.empty() && claim(i, NameToFcb(name)); };
   // First the names already shown during this run, so that they stay; then plain
   // names in byte order; then aliases for the rest, so that an alias never takes a
   // plain name that a later entry would have had. The last view and the new read are
@@ -154,7 +153,7 @@ void Directory::Rebuild(std::vector<HostEntry> found) {
   }
   for (size_t i = 0; i < raw.size(); ++i) {
     if (raw[i].named()) continue;
-    if (const auto plain = PlainDosName(raw[i].host)) claim_name(i, *plain);
+    if (const auto plain = PlainDosFcb(raw[i].host)) claim(i, *plain);
   }
   for (size_t i = 0; i < raw.size(); ++i) {
     if (!raw[i].named()) GiveAlias(raw, i);
@@ -230,8 +229,8 @@ void Directory::AddEntry(const std::string& host, EntryKind kind) {
   const auto before = given_.find(host);
   bool named = before != given_.end() && Claim(entries_, i, before->second);
   if (!named) {
-    const auto plain = PlainDosName(host);
-    named = plain && !plain->empty() && Claim(entries_, i, NameToFcb(*plain));
+    const auto plain = PlainDosFcb(host);
+    named = plain && Claim(entries_, i, *plain);
   }
   if (!named && !GiveAlias(entries_, i)) {
     // More twins of one stem than aliases can number: not shown, as a read leaves it.

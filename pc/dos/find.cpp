@@ -39,6 +39,7 @@ Outcome Finder::First(const std::string& pattern, uint8_t attribute, uint32_t dt
   s.one_name = std::find(r.name.begin(), r.name.end(), '?') == r.name.end();
   s.attribute = attribute;
   s.generation = r.listing->generation();
+  s.listing = r.listing;
   s.position = r.at_root ? 2 : 0;
   s.held = r.files->Hold(r.dir);
 
@@ -61,9 +62,9 @@ Outcome Finder::Next(uint32_t dta) {
 Outcome Finder::Continue(Search& s, uint32_t dta) {
   Drive* drive = drives_.Files(s.drive);
   // The directory was read afresh by find first; find next goes on with that view
-  // (or a newer one that a lookup made), so a listing costs one read of the host
+  // (as a later lookup brought it up to date), so a listing costs one read of the host
   // directory, not one per entry.
-  Directory* listing = drive != nullptr ? drive->Peek(s.dir) : nullptr;
+  Directory* listing = drive != nullptr ? s.listing : nullptr;
   if (listing == nullptr) {
     End(s);
     return Outcome::Error(kErrNoMoreFiles);

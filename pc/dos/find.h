@@ -54,6 +54,9 @@ class Finder {
     uint64_t generation = 0;
     size_t position = 0;  // 0 ".", 1 "..", 2 + i the listing's entry i
     std::string last_host;
+    // The drive's view of the directory, as find first found it: a view lives as long
+    // as its drive, and every later read of the directory brings that one up to date.
+    Directory* listing = nullptr;
     // The directory, held while the search runs: entries are looked at relative to
     // it, without walking the whole path each time.
     std::unique_ptr<HeldDirectory> held;

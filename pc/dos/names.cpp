@@ -5,15 +5,23 @@ namespace {
 
 unsigned char Upper(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
 
-bool IsAllowed(unsigned char c) { return IsDosNameChar(Upper(c)); }
+// For every byte, the character it stands for in a DOS name (lower-case letters
+// upper-cased), or 0 when it may not stand in one: a directory view names every entry
+// it reads through this table.
+constexpr std::array<unsigned char, 256> kNameChar = [] {
+  std::array<unsigned char, 256> table{};
+  for (int c = 'A'; c <= 'Z'; ++c) table[static_cast<size_t>(c)] = static_cast<unsigned char>(c);
+  for (int c = 'a'; c <= 'z'; ++c) table[static_cast<size_t>(c)] = static_cast<unsigned char>(c - 32);
+  for (int c = '0'; c <= '9'; ++c) table[static_cast<size_t>(c)] = static_cast<unsigned char>(c);
+  for (const char c : kDosNameSymbols) table[static_cast<unsigned char>(c)] = static_cast<unsigned char>(c);
+  return table;
+}();
+
+bool IsAllowed(unsigned char c) { return kNameChar[c] != 0; }
 
 }  // namespace
 
-bool IsDosNameChar(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return true;
-  if (c >= '0' && c <= '9') return true;
-  return c != 0 && kDosNameSymbols.find(static_cast<char>(c)) != std::string_view::npos;
-}
+bool IsDosNameChar(unsigned char c) { return (c < 'a' || c > 'z') && kNameChar[c] != 0; }
 
 std::optional<Fcb11> ParseComponent(std::string_view text, bool pattern) {
   Fcb11 fcb;
@@ -101,6 +109,28 @@ std::optional<std::string> PlainDosName(std::string_view host_name) {
     upper.push_back(static_cast<char>(Upper(c)));
   }
   return upper;
+}
+
+std::optional<Fcb11> PlainDosFcb(std::string_view host_name) {
+  Fcb11 fcb;
+  fcb.fill(' ');
+  size_t at = 0, field_end = 8;
+  bool point = false;
+  for (const char ch : host_name) {
+    if (ch == '.') {
+      // One point, after a name field of 1 to 8.
+      if (point || at == 0) return std::nullopt;
+      point = true;
+      at = 8;
+      field_end = 11;
+      continue;
+    }
+    const unsigned char c = kNameChar[static_cast<unsigned char>(ch)];
+    if (c == 0 || at == field_end) return std::nullopt;
+    fcb[at++] = static_cast<char>(c);
+  }
+  if (at == 0 || (point && at == 8)) return std::nullopt;  // no name, or nothing after the point
+  return fcb;
 }
 
 AliasStem MakeAliasStem(std::string_view host_name) {

@@ -43,6 +43,9 @@ bool HasWildcards(const Fcb11& fcb);
 // The host name, upper-cased, when that is exactly a valid DOS name (base of 1 to 8,
 // optional point and extension of 1 to 3, DOS characters only); else nullopt.
 std::optional<std::string> PlainDosName(std::string_view host_name);
+// The same name in directory-entry form, as NameToFcb of PlainDosName gives it: the
+// form a directory view keeps, made without a string between.
+std::optional<Fcb11> PlainDosFcb(std::string_view host_name);
 
 // What an alias is built from: the allowed characters before the last point,
 // upper-cased, and the first three allowed ones after it.
