@@ -23,6 +23,7 @@ import tempfile
 import threading
 import time
 import unittest
+import zipfile
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -81,13 +82,17 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def native(tmp, name, script_lines, on_d=()):
+def native(tmp, name, script_lines, on_d=(), d_folder=None):
     """The native program's headless run of the script on the same files as the page's
-    first visit: the samples as C:, an empty D: (but for the samples named in on_d), the
-    right pane on D:. Returns the screenshot's path and the tones played."""
+    first visit: the samples as C:, an empty D: (but for the samples named in on_d, or a
+    copy of d_folder), the right pane on D:. Returns the screenshot's path and the tones
+    played."""
     c, d = os.path.join(tmp, name + "-c"), os.path.join(tmp, name + "-d")
     subprocess.run([sys.executable, "-B", os.path.join(ROOT, "samples", "make_samples.py"), c], check=True)
-    os.makedirs(d)
+    if d_folder:
+        shutil.copytree(d_folder, d)
+    else:
+        os.makedirs(d)
     for sample in on_d:
         shutil.copy2(os.path.join(c, sample), os.path.join(d, sample))
     script = os.path.join(tmp, name + ".txt")
@@ -119,6 +124,9 @@ class WebPage(unittest.TestCase):
         for arg in ["--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1000,800",
                     "--autoplay-policy=no-user-gesture-required", "--user-data-dir=" + os.path.join(self.tmp, "profile")]:
             options.add_argument(arg)
+        self.downloads = os.path.join(self.tmp, "downloads")
+        options.add_experimental_option("prefs", {"download.default_directory": self.downloads,
+                                                  "download.prompt_for_download": False})
         options.binary_location = "/usr/bin/chromium"
         self.browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         self.addCleanup(self.browser.quit)
@@ -252,6 +260,28 @@ class WebPage(unittest.TestCase):
         shot, tones = native(self.tmp, name, ["wait 3.5"] + self.script + ["wait 1"])
         self.wait_for_picture(shot, name)
         return tones
+
+    def test_a_folder_read_into_d_is_on_d_and_comes_back_as_a_zip(self):
+        folder = os.path.join(self.tmp, "mine")
+        os.makedirs(os.path.join(folder, "SUB"))
+        # A name that is no DOS name shows as its alias, as from a host directory.
+        files = {"Long Name Bell.ico": self.sample("BELL.ICO"), "SUB/KEY.ICO": self.sample("KEY.ICO")}
+        for path, data in files.items():
+            with open(os.path.join(folder, path), "wb") as f:
+                f.write(data)
+        self.main_screen()
+        self.js("document.getElementById('folder-input').style.display = 'block';")
+        self.browser.find_element("id", "folder-input").send_keys(folder)
+        poll("the folder in D:'s storage", lambda: self.stored("D") == files)
+        poll("the page's program running again", lambda: self.js("return window.morvante && window.morvante.running"))
+        shot, _ = native(self.tmp, "folder", ["wait 3.5"], d_folder=folder)
+        self.wait_for_picture(shot, "the folder on D:")
+        self.browser.find_element("id", "download").click()
+        zip_path = os.path.join(self.downloads, "morvante-D.zip")
+        poll("the download of D:", lambda: os.path.exists(zip_path) and zipfile.is_zipfile(zip_path))
+        with zipfile.ZipFile(zip_path) as z:
+            self.assertIsNone(z.testzip())
+            self.assertEqual({n: z.read(n) for n in z.namelist() if not n.endswith("/")}, files)
 
     def test_rename_by_typing(self):
         self.main_screen()
