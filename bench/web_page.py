@@ -84,7 +84,7 @@ def renderer_cpu_s(browser):
 
 def one_load(url, tmp, picture):
     options = webdriver.ChromeOptions()
-    for arg in ["--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1000,800",
+    for arg in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--window-size=1000,800",
                 "--user-data-dir=" + tempfile.mkdtemp(dir=tmp)]:
         options.add_argument(arg)
     options.binary_location = "/usr/bin/chromium"

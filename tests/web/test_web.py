@@ -121,7 +121,7 @@ class WebPage(unittest.TestCase):
         self.tmp = tempfile.mkdtemp(prefix="morvante-web-")
         self.addCleanup(shutil.rmtree, self.tmp, True)
         options = webdriver.ChromeOptions()
-        for arg in ["--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1000,800",
+        for arg in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--window-size=1000,800",
                     "--autoplay-policy=no-user-gesture-required", "--user-data-dir=" + os.path.join(self.tmp, "profile")]:
             options.add_argument(arg)
         self.downloads = os.path.join(self.tmp, "downloads")
