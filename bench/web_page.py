@@ -77,9 +77,10 @@ img.src = %r;
 
 
 def renderer_cpu_s(browser):
-    """The page's renderer process's CPU time so far, as Chromium counts it."""
-    metrics = browser.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
-    return next(m["value"] for m in metrics if m["name"] == "ProcessTime")
+    """The page's renderer process's CPU time so far, as Chromium counts it (in steps
+    of 10 ms), and its main thread's (finer)."""
+    metrics = {m["name"]: m["value"] for m in browser.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]}
+    return metrics["ProcessTime"], metrics["ThreadTime"]
 
 
 def one_load(url, tmp, picture):
@@ -102,8 +103,8 @@ def one_load(url, tmp, picture):
         time.sleep(1)
         before, t0 = renderer_cpu_s(browser), time.monotonic()
         time.sleep(IDLE_S)
-        idle = (renderer_cpu_s(browser) - before) / (time.monotonic() - t0)
-        return load_ms, idle
+        after, t1 = renderer_cpu_s(browser), time.monotonic()
+        return load_ms, [(a - b) / (t1 - t0) for a, b in zip(after, before)]
     finally:
         browser.quit()
 
@@ -124,7 +125,10 @@ def main():
         print("| native: the main screen whole, in program time (s) | %.2f | |" % title_s)
         print("| page load to the main screen (s, median of %d) | %.2f | ≤ %.2f |"
               % (runs, statistics.median(loads) / 1000, title_s + 0.5))
-        print("| renderer at rest (%% of a core, median of %d) | %.2f | ≤ 1 |" % (runs, 100 * statistics.median(idles)))
+        print("| renderer process at rest (%% of a core, median of %d; steps of %.2f) | %.2f | ≤ 1 |"
+              % (runs, 100 * 0.01 / IDLE_S, 100 * statistics.median(i[0] for i in idles)))
+        print("| its main thread at rest (%% of a core, median of %d) | %.3f | |"
+              % (runs, 100 * statistics.median(i[1] for i in idles)))
         httpd.shutdown()
     finally:
         shutil.rmtree(tmp, True)
