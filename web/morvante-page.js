@@ -7,6 +7,8 @@ const MorvantePage = (() => {
   const W = 640, H = 480;
   const DB_NAME = 'morvante', STORE = 'drives';
   const MAGIC = 'MORVDRV1';
+  // How deep a folder read into D: goes: DOS's paths of 127 characters reach no deeper.
+  const MAX_DEPTH = 64;
   // What the tests and benchmarks look at: every tone as scheduled, the time of every
   // picture put on the canvas, how often the drives were stored, the end.
   const state = { tones: [], presentsAt: [], events: 0, stores: 0, ended: null, running: false };
@@ -103,13 +105,13 @@ const MorvantePage = (() => {
   }
 
   // A folder's files (a file input's list, each with its path below the folder) as
-  // the entries of a drive: only regular names, at most 8 levels down, each directory
-  // before what it holds.
+  // the entries of a drive: only regular names, at most MAX_DEPTH levels down, each
+  // directory before what it holds.
   async function entriesOfFiles(files) {
     const entries = [], dirs = new Set();
     for (const file of files) {
       const parts = (file.webkitRelativePath || file.name).split('/').slice(1);
-      if (parts.length === 0 || parts.length > 8 || parts.some(p => p === '' || p === '.' || p === '..')) continue;
+      if (parts.length === 0 || parts.length > MAX_DEPTH || parts.some(p => p === '' || p === '.' || p === '..')) continue;
       for (let i = 1; i < parts.length; ++i) {
         const dir = parts.slice(0, i).join('/');
         if (!dirs.has(dir)) { dirs.add(dir); entries.push({ kind: 'dir', path: dir, data: new Uint8Array(0),
@@ -331,7 +333,7 @@ const MorvantePage = (() => {
     for await (const [name, entry] of handle.entries()) {
       const path = prefix ? prefix + '/' + name : name;
       if (entry.kind === 'directory') {
-        if (path.split('/').length > 8) continue;
+        if (path.split('/').length >= MAX_DEPTH) continue;
         entries.push({ kind: 'dir', path, data: new Uint8Array(0), permissions: 0o755, time: 946684800 });
         await readFolder(entry, path, entries);
       } else {

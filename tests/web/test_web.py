@@ -46,6 +46,9 @@ RENAME_BUTTON = (300, 77)
 HELP_BUTTON = (300, 96)
 PROMPT_NO = (318, 302)
 FIRST_TOPIC = (320, 70)
+# The right pane's directory list: its first and third names.
+D_FIRST_DIRECTORY = (460, 29)
+D_THIRD_DIRECTORY = (460, 49)
 TIMEOUT_S = 30
 
 
@@ -252,12 +255,13 @@ class WebPage(unittest.TestCase):
         shot, _ = native(self.tmp, "copied", ["wait 3.5"], on_d=["APPLE.ICO"])
         self.wait_for_picture(shot, "D: with the copy after a reload")
 
-    def step(self, name, lines, act):
-        """Does act() in the page, the native program runs lines after them, and the page
-        is waited for until it shows the native picture: the program has taken it all."""
+    def step(self, name, lines, act, d_folder=None):
+        """Does act() in the page, the native program runs lines after the steps before
+        (on d_folder as D:, when given), and the page is waited for until it shows the
+        native picture: the program has taken it all. Returns the native tones."""
         self.script += lines
         act()
-        shot, tones = native(self.tmp, name, ["wait 3.5"] + self.script + ["wait 1"])
+        shot, tones = native(self.tmp, name, ["wait 3.5"] + self.script + ["wait 1"], d_folder=d_folder)
         self.wait_for_picture(shot, name)
         return tones
 
@@ -282,6 +286,32 @@ class WebPage(unittest.TestCase):
         with zipfile.ZipFile(zip_path) as z:
             self.assertIsNone(z.testzip())
             self.assertEqual({n: z.read(n) for n in z.namelist() if not n.endswith("/")}, files)
+
+    def test_the_warning_two_beeps_90_ms_apart(self):
+        # Eight directories deep, D:'s files could not be named in 79 characters: the pane
+        # does not go in, and the warning sounds.
+        folder = os.path.join(self.tmp, "deep")
+        deep = os.path.join(folder, *[c * 8 for c in "ABCDEFGH"])
+        os.makedirs(deep)
+        with open(os.path.join(deep, "KEY.ICO"), "wb") as f:
+            f.write(self.sample("KEY.ICO"))
+        self.main_screen()
+        self.js("document.getElementById('folder-input').style.display = 'block';")
+        self.browser.find_element("id", "folder-input").send_keys(folder)
+        poll("the folder in D:'s storage", lambda: self.stored("D"))
+        poll("the page's program running again", lambda: self.js("return window.morvante && window.morvante.running"))
+        shot, _ = native(self.tmp, "deep", ["wait 3.5"], d_folder=folder)
+        self.wait_for_picture(shot, "the deep folder on D:")
+        # The first of D:'s directories, then in each the one after "." and "..".
+        places = [D_FIRST_DIRECTORY] + [D_THIRD_DIRECTORY] * 7
+        for level, place in enumerate(places[:-1], 1):
+            self.step("deep-%d" % level, ["click %d %d" % place], lambda: self.click(*place), folder)
+        self.assertEqual(self.js("return window.morvante.tones"), [])
+        want = self.step("deep-refused", ["click %d %d" % places[-1]], lambda: self.click(*places[-1]), folder)
+        self.assertEqual(want, [(208, 11), (0, 1), (0, 24), (208, 11), (0, 1)])
+        tones = self.js("return window.morvante.tones")
+        self.assertEqual([(hz, steps) for hz, steps, _ in tones], want)
+        self.assertAlmostEqual(tones[3][2] - tones[0][2], 90, places=6)
 
     def test_rename_by_typing(self):
         self.main_screen()
