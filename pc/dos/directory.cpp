@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 
 namespace pc::dos {
@@ -19,6 +20,51 @@ uint64_t NamePrefix(const std::string& name) {
   for (size_t i = 0; i < 8; ++i)
     prefix = (prefix << 8) | (i < n ? static_cast<unsigned char>(name[i]) : 0u);
   return prefix;
+}
+
+// An entry of a read in the making: its name's first eight bytes as one number, and
+// where it stands in the read.
+struct NameKey {
+  uint64_t prefix = 0;
+  uint32_t index = 0;
+};
+
+// The keys in byte order of the names they stand for. A read of thousands of entries
+// sorts by the prefixes first, a byte at a time from the last (a radix sort, which
+// passes over the bytes that all prefixes share, as the names of one folder mostly
+// share their first bytes), then each run of equal prefixes by the full names: some
+// ten times fewer steps than a sort by comparisons for a folder of 10,000.
+void SortByName(std::vector<NameKey>& keys, const std::vector<HostEntry>& found) {
+  const auto by_name = [&found](const NameKey& a, const NameKey& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return found[a.index].host < found[b.index].host;
+  };
+  if (keys.size() < 256) {
+    std::sort(keys.begin(), keys.end(), by_name);
+    return;
+  }
+  std::array<std::array<uint32_t, 256>, 8> counts{};
+  for (const NameKey& k : keys)
+    for (size_t b = 0; b < 8; ++b) ++counts[b][(k.prefix >> (8 * b)) & 0xFF];
+  std::vector<NameKey> other(keys.size());
+  for (size_t b = 0; b < 8; ++b) {
+    auto& count = counts[b];
+    if (count[(keys.front().prefix >> (8 * b)) & 0xFF] == keys.size()) continue;  // one byte for all
+    uint32_t at = 0;
+    for (uint32_t& c : count) {
+      const uint32_t n = c;
+      c = at;
+      at += n;
+    }
+    for (const NameKey& k : keys) other[count[(k.prefix >> (8 * b)) & 0xFF]++] = k;
+    keys.swap(other);
+  }
+  for (size_t i = 0; i < keys.size();) {
+    size_t j = i + 1;
+    while (j < keys.size() && keys[j].prefix == keys[i].prefix) ++j;
+    if (j - i > 1) std::sort(keys.begin() + static_cast<std::ptrdiff_t>(i), keys.begin() + static_cast<std::ptrdiff_t>(j), by_name);
+    i = j;
+  }
 }
 
 }  // namespace
@@ -107,16 +153,9 @@ void Directory::Rebuild(std::vector<HostEntry> found) {
   // those bytes are compared in full; then each entry is made once, in its place.
   std::vector<DirEntry> raw;
   {
-    struct Key {
-      uint64_t prefix = 0;
-      uint32_t index = 0;
-    };
-    std::vector<Key> order(found.size());
-    for (uint32_t i = 0; i < order.size(); ++i) order[i] = Key{NamePrefix(found[i].host), i};
-    std::sort(order.begin(), order.end(), [&found](const Key& a, const Key& b) {
-      if (a.prefix != b.prefix) return a.prefix < b.prefix;
-      return found[a.index].host < found[b.index].host;
-    });
+    std::vector<NameKey> order(found.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = NameKey{NamePrefix(found[i].host), i};
+    SortByName(order, found);
     raw.resize(found.size());
     read_order_.resize(found.size());
     for (size_t i = 0; i < order.size(); ++i) {

@@ -3,6 +3,8 @@
 // list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -15,6 +17,43 @@ using dos_test::Config;
 using dos_test::DosCalls;
 using dos_test::Hd;
 using Names = std::vector<std::string>;
+
+// The host lists a large directory in an order of its own; a search gives byte order
+// of the names, among them names that share their first eight bytes and names shorter
+// than that.
+TEST(DosFindNames, ALargeDirectoryListsInByteOrderOfTheNames) {
+  testing_support::TempDir dir;
+  Names names = {"A", "AB", "ABCDEFG", "ABCDEFGH", "B.1", "~"};
+  char name[16];
+  for (int i = 0; i < 600; ++i) {
+    std::snprintf(name, sizeof name, "ABCDEFGH.%03d", (i * 7919) % 1000);
+    names.push_back(name);
+  }
+  for (int i = 0; i < 300; ++i) {
+    std::snprintf(name, sizeof name, "X%04d", (i * 389) % 10000);
+    names.push_back(name);
+  }
+  // Names that differ from each other in one place only, for each of the eight.
+  for (const std::string base : {"QWERTYUI", "POIUYTRE", "ASDFGHJK", "ZXCVBNML"})
+    for (size_t at = 0; at < 8; ++at)
+      for (const char c : {'0', '5', '9'}) {
+        std::string one = base;
+        one[at] = c;
+        names.push_back(one);
+      }
+  // And names of 1 to 8 characters that differ anywhere.
+  uint32_t seed = 12345;
+  const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  while (names.size() < 1200) {
+    std::string random(1 + next() % 8, ' ');
+    for (char& c : random) c = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"[next() % 36];
+    if (std::find(names.begin(), names.end(), random) == names.end()) names.push_back(random);
+  }
+  for (const std::string& n : names) dir.Write(n, "x");
+  std::sort(names.begin(), names.end());
+  DosCalls dos(Config({Hd('C', dir.path())}));
+  EXPECT_EQ(dos.Names("*.*", 0), names);
+}
 
 TEST(DosFindNames, AliasesStayForTheRunAndLookupsReachTheListedEntry) {
   testing_support::TempDir dir;
