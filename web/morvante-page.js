@@ -199,6 +199,7 @@ const MorvantePage = (() => {
     canvas.addEventListener('pointermove', e => { const [x, y] = toScreen(e); push([1, x, y, 0]); });
     const buttons = e => {
       startAudio();
+      askForFolder();
       const [x, y] = toScreen(e);
       push([2, e.buttons & 3, x, y]);
       e.preventDefault();
@@ -348,6 +349,10 @@ const MorvantePage = (() => {
   // Writes D:'s changes into the folder, one change at a time in order: a file's new
   // bytes go to the browser's own file beside it and take its place whole when the
   // write closes, so a tab closed meanwhile leaves the old file or the new one.
+  // `startEntries` is what the folder holds now. D: itself is kept in IndexedDB first,
+  // so a change that a closed tab did not write yet is written at the next visit; that
+  // catching up adds and rewrites files but removes none, so what was put into the
+  // folder from outside since stays.
   function folderWriter(handle, startEntries) {
     let known = new Map(startEntries.map(e => [e.path, e]));
     let chain = Promise.resolve();
@@ -358,7 +363,7 @@ const MorvantePage = (() => {
     };
     const same = (a, b) => a.kind === b.kind && a.data.length === b.data.length && a.data.every((v, i) => v === b.data[i]);
     return {
-      write(entries) {
+      write(entries, removing = true) {
         const next = new Map(entries.map(e => [e.path, e]));
         const before = known;
         known = next;
@@ -375,13 +380,28 @@ const MorvantePage = (() => {
             await writable.close();
           }
           for (const [path, e] of before) {
-            if (next.has(path)) continue;
+            if (!removing || next.has(path)) continue;
             const dir = await dirOf(path);
             await dir.removeEntry(path.split('/').pop(), { recursive: e.kind === 'dir' }).catch(() => {});
           }
         }).catch(e => console.error('MORVANTE: writing the folder', e));
       },
     };
+  }
+
+  // The folder opened as D: at an earlier visit, whose permission the browser asks for
+  // again only at a click or key.
+  let unpermitted = null;
+  function askForFolder() {
+    if (!unpermitted) return;
+    const handle = unpermitted;
+    unpermitted = null;
+    handle.requestPermission({ mode: 'readwrite' }).then(p => p === 'granted' && attachFolder(handle), () => {});
+  }
+  async function attachFolder(handle) {
+    const d = parseImage(images.D);
+    folder = folderWriter(handle, await readFolder(handle, '', []).catch(() => []));
+    if (d) folder.write(d, false);
   }
 
   async function replaceD(entries) {
@@ -393,7 +413,10 @@ const MorvantePage = (() => {
   function controls() {
     const input = document.getElementById('folder-input');
     input.addEventListener('change', async () => {
-      if (input.files.length) await replaceD(await entriesOfFiles(Array.from(input.files)));
+      if (!input.files.length) return;
+      // D: is no longer the folder opened before, if one was.
+      await clearFolderHandle();
+      await replaceD(await entriesOfFiles(Array.from(input.files)));
     });
     document.getElementById('download').addEventListener('click', () => {
       const link = document.createElement('a');
@@ -462,9 +485,8 @@ const MorvantePage = (() => {
       console.error('MORVANTE: the stored drives cannot be read', e);
     }
     const handle = window.showDirectoryPicker ? await folderHandle().catch(() => null) : null;
-    if (handle && (await handle.queryPermission({ mode: 'readwrite' })) === 'granted') {
-      folder = folderWriter(handle, parseImage(images.D) || []);
-    }
+    if (handle && (await handle.queryPermission({ mode: 'readwrite' })) === 'granted') await attachFolder(handle);
+    else if (handle) unpermitted = handle;
     state.running = true;
     mod = { page, print: s => console.log(s), printErr: s => console.warn(s) };
     await factory(mod);

@@ -287,6 +287,48 @@ class WebPage(unittest.TestCase):
             self.assertIsNone(z.testzip())
             self.assertEqual({n: z.read(n) for n in z.namelist() if not n.endswith("/")}, files)
 
+    def test_a_folder_opened_as_d_gets_d_s_changes(self):
+        # The folder picker answers with a folder of the origin's private file system,
+        # which has the picker's kind of handle; the user's choice is all it leaves out.
+        self.browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            window.showDirectoryPicker = async () =>
+              (await navigator.storage.getDirectory()).getDirectoryHandle('picked', { create: true });"""})
+        self.browser.refresh()
+        poll("the page's program running", lambda: self.js("return window.morvante && window.morvante.running"))
+        self.browser.execute_async_script("""
+            const [bytes, done] = arguments;
+            navigator.storage.getDirectory()
+              .then(root => root.getDirectoryHandle('picked', { create: true }))
+              .then(dir => dir.getFileHandle('KEY.ICO', { create: true }))
+              .then(file => file.createWritable())
+              .then(async w => { await w.write(new Uint8Array(bytes)); await w.close(); done(); });""",
+                                          list(self.sample("KEY.ICO")))
+        self.browser.find_element("id", "open-folder").click()
+        poll("the folder in D:'s storage", lambda: self.stored("D") == {"KEY.ICO": self.sample("KEY.ICO")})
+        poll("the page's program running again", lambda: self.js("return window.morvante && window.morvante.running"))
+        shot, _ = native(self.tmp, "opened", ["wait 3.5"], on_d=["KEY.ICO"])
+        self.wait_for_picture(shot, "the opened folder on D:")
+        self.drag(*APPLE, *RIGHT_PANE)
+        poll("APPLE.ICO in the folder", lambda: "APPLE.ICO" in self.picked_folder())
+        self.assertEqual(self.picked_folder(), {"KEY.ICO": self.sample("KEY.ICO"), "APPLE.ICO": self.sample("APPLE.ICO")})
+
+    def picked_folder(self):
+        """The files of the folder that the picker gave: {name: bytes}."""
+        files = self.browser.execute_async_script("""
+            const done = arguments[0];
+            (async () => {
+              const dir = await (await navigator.storage.getDirectory()).getDirectoryHandle('picked');
+              const out = {};
+              for await (const [name, entry] of dir.entries()) {
+                if (entry.kind !== 'file') continue;
+                let s = '';
+                for (const b of new Uint8Array(await (await entry.getFile()).arrayBuffer())) s += String.fromCharCode(b);
+                out[name] = btoa(s);
+              }
+              return out;
+            })().then(done, () => done({}));""")
+        return {name: base64.b64decode(data) for name, data in files.items()}
+
     def test_the_warning_two_beeps_90_ms_apart(self):
         # Eight directories deep, D:'s files could not be named in 79 characters: the pane
         # does not go in, and the warning sounds.
