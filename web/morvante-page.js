@@ -9,9 +9,9 @@ const MorvantePage = (() => {
   const MAGIC = 'MORVDRV1';
   // How deep a folder read into D: goes: DOS's paths of 127 characters reach no deeper.
   const MAX_DEPTH = 64;
-  // What the tests and benchmarks look at: every tone as scheduled, the time of every
-  // picture put on the canvas, how often the drives were stored, the end.
-  const state = { tones: [], presentsAt: [], events: 0, stores: 0, ended: null, running: false };
+  // What the tests look at: every tone as scheduled (Hz, steps, start in ms), how often
+  // the drives were stored, whether the program runs, its end.
+  const state = { tones: [], stores: 0, ended: null, running: false };
 
   let mod = null;
   let canvas = null, ctx = null, picture = null;
@@ -182,7 +182,6 @@ const MorvantePage = (() => {
 
   // ---- Input.
   function push(event) {
-    state.events += 1;
     queue.push(event);
     if (wake) wake();
   }
@@ -297,7 +296,6 @@ const MorvantePage = (() => {
       }
       const r = mod.HEAP32.subarray(rects >> 2, (rects >> 2) + count * 4);
       for (let i = 0; i < count; ++i) ctx.putImageData(picture.data, 0, 0, r[4 * i], r[4 * i + 1], r[4 * i + 2], r[4 * i + 3]);
-      state.presentsAt.push(performance.now());
       // A picture a benchmark waits for (640 * 480 RGBA): the time the canvas first shows it.
       const watch = window.morvanteWatch;
       if (watch && watch.want && watch.at === undefined) {
