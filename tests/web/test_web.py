@@ -26,6 +26,7 @@ import unittest
 import zipfile
 
 from selenium import webdriver
+from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
@@ -140,6 +141,20 @@ class WebPage(unittest.TestCase):
     def js(self, code, *args):
         return self.browser.execute_script(code, *args)
 
+    def reloading(self, act):
+        """Does act(), after which the page loads anew (a folder put into D:), and waits
+        for the new page's program to run. A look into the page while it goes may find
+        no page at all: that is "not yet"."""
+        self.js("window.morvanteOldPage = true;")
+        act()
+
+        def new_page_runs():
+            try:
+                return self.js("return !window.morvanteOldPage && window.morvante && window.morvante.running")
+            except WebDriverException:
+                return False
+        poll("the page loaded anew", new_page_runs)
+
     def at(self, x, y):
         """The first whole viewport pixel inside screen pixel (x, y): the canvas may lie at
         a fraction of a pixel, and pointer events come at whole ones."""
@@ -250,8 +265,7 @@ class WebPage(unittest.TestCase):
         # A copy leaves C: as it was.
         self.assertEqual(self.stored("C")["APPLE.ICO"], self.sample("APPLE.ICO"))
         # The next visit finds D: as this one left it, in the right pane.
-        self.browser.refresh()
-        poll("the page's program running", lambda: self.js("return window.morvante && window.morvante.running"))
+        self.reloading(self.browser.refresh)
         shot, _ = native(self.tmp, "copied", ["wait 3.5"], on_d=["APPLE.ICO"])
         self.wait_for_picture(shot, "D: with the copy after a reload")
 
@@ -275,9 +289,8 @@ class WebPage(unittest.TestCase):
                 f.write(data)
         self.main_screen()
         self.js("document.getElementById('folder-input').style.display = 'block';")
-        self.browser.find_element("id", "folder-input").send_keys(folder)
-        poll("the folder in D:'s storage", lambda: self.stored("D") == files)
-        poll("the page's program running again", lambda: self.js("return window.morvante && window.morvante.running"))
+        self.reloading(lambda: self.browser.find_element("id", "folder-input").send_keys(folder))
+        self.assertEqual(self.stored("D"), files)
         shot, _ = native(self.tmp, "folder", ["wait 3.5"], d_folder=folder)
         self.wait_for_picture(shot, "the folder on D:")
         self.browser.find_element("id", "download").click()
@@ -293,8 +306,7 @@ class WebPage(unittest.TestCase):
         self.browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
             window.showDirectoryPicker = async () =>
               (await navigator.storage.getDirectory()).getDirectoryHandle('picked', { create: true });"""})
-        self.browser.refresh()
-        poll("the page's program running", lambda: self.js("return window.morvante && window.morvante.running"))
+        self.reloading(self.browser.refresh)
         self.browser.execute_async_script("""
             const [bytes, done] = arguments;
             navigator.storage.getDirectory()
@@ -303,9 +315,8 @@ class WebPage(unittest.TestCase):
               .then(file => file.createWritable())
               .then(async w => { await w.write(new Uint8Array(bytes)); await w.close(); done(); });""",
                                           list(self.sample("KEY.ICO")))
-        self.browser.find_element("id", "open-folder").click()
-        poll("the folder in D:'s storage", lambda: self.stored("D") == {"KEY.ICO": self.sample("KEY.ICO")})
-        poll("the page's program running again", lambda: self.js("return window.morvante && window.morvante.running"))
+        self.reloading(lambda: self.browser.find_element("id", "open-folder").click())
+        self.assertEqual(self.stored("D"), {"KEY.ICO": self.sample("KEY.ICO")})
         shot, _ = native(self.tmp, "opened", ["wait 3.5"], on_d=["KEY.ICO"])
         self.wait_for_picture(shot, "the opened folder on D:")
         self.drag(*APPLE, *RIGHT_PANE)
@@ -339,9 +350,7 @@ class WebPage(unittest.TestCase):
             f.write(self.sample("KEY.ICO"))
         self.main_screen()
         self.js("document.getElementById('folder-input').style.display = 'block';")
-        self.browser.find_element("id", "folder-input").send_keys(folder)
-        poll("the folder in D:'s storage", lambda: self.stored("D"))
-        poll("the page's program running again", lambda: self.js("return window.morvante && window.morvante.running"))
+        self.reloading(lambda: self.browser.find_element("id", "folder-input").send_keys(folder))
         shot, _ = native(self.tmp, "deep", ["wait 3.5"], d_folder=folder)
         self.wait_for_picture(shot, "the deep folder on D:")
         # The first of D:'s directories, then in each the one after "." and "..".
