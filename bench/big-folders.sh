@@ -83,7 +83,8 @@ add() {  # add NAME WHAT VALUE
 failed=0
 check_failed() { echo "big-folders.sh: CHECK FAILED: $1" >&2; failed=1; }
 
-# Pairs: the median CPU of A, of B, and of the pair-by-pair ratio A / B, one line.
+# Pairs: the median CPU of A, of B, of the pair-by-pair ratio A / B and of the
+# pair-by-pair difference A - B, one line.
 # pair RUNS -- A ARGS -- B ARGS (an argument "@reset" in either runs the reset first)
 pair() {
   python3 - "$work/peak" "$@" <<'EOF'
@@ -104,7 +105,9 @@ for _ in range(runs):
             sys.exit(f"big-folders.sh: exit status {status} from {' '.join(command)}")
         cpu[k].append(float(ms))
 ratio = [a / b for a, b in zip(*cpu)]
-print(f"{statistics.median(cpu[0]):.1f} {statistics.median(cpu[1]):.1f} {statistics.median(ratio):.2f}")
+difference = [a - b for a, b in zip(*cpu)]
+print(f"{statistics.median(cpu[0]):.1f} {statistics.median(cpu[1]):.1f} {statistics.median(ratio):.2f} "
+      f"{statistics.median(difference):.1f}")
 EOF
 }
 
@@ -126,7 +129,7 @@ for n in "${sizes[@]}"; do
   [ "$(left_grid "$work/check$n/check-end.png")" = "$page3" ] ||
     { check_failed "$label icons: after two page-downs the left grid is not the third page"; continue; }
   [ "$n" -le 40000 ] || continue
-  read -r a b r < <(pair "$runs" -- "$morvante" --headless --drive "C=$work/p$n" --script "$work/pagedown.txt" \
+  read -r a b r _ < <(pair "$runs" -- "$morvante" --headless --drive "C=$work/p$n" --script "$work/pagedown.txt" \
     -- "$work/floor" "$work/p$n")
   add "$label icons: start + two page-downs (ms CPU)" "MORVANTE, both panes on the folder, the script checked to reach page three" "$a"
   add "$label icons: floor (ms CPU)" "bench/floor.c on the same folder, in turn with it" "$b"
@@ -163,8 +166,10 @@ if [ -z "${SKIP_100K:-}" ]; then
   fi
 fi
 
-# The copy and the delete in 10,000 icons: each checked first (the file arrives, the
-# right grid changes; the icon goes), then timed in turn with the run without it.
+# The copy and the delete in 10,000 icons: each checked first (the file arrives; the
+# icon goes), then timed in turn with the run without it. Each run starts past the
+# host clock's tick after the last change of the folder (the one before changed it as
+# it ended), so that neither starts on a directory whose times it must doubt.
 reset_d() {  # the folder as it was: A.ICO gone from it, I00000.ICO back
   rm -f "$work/p10000/A.ICO"
   cp "$work/samples/$(ls "$work/samples" | head -1)" "$work/p10000/I00000.ICO"
@@ -179,17 +184,17 @@ reset_d
 (cd "$work" && "$morvante" "${op[@]}" --script "$work/delete.txt") >/dev/null 2>&1 && [ ! -e "$work/p10000/I00000.ICO" ] ||
   check_failed "the delete in 10,000 icons did not delete I00000.ICO"
 reset_d
-read -r a b r < <(pair "$runs" -- @reset bash -c "rm -f '$work/p10000/A.ICO'; sleep 0.03" @run "$morvante" "${op[@]}" --script "$work/copy.txt" \
-  -- "$morvante" "${op[@]}" --script "$work/copy-without.txt")
-add "10,000 icons: left-drag copy into (ms CPU)" "C: one icon, D: 10,000 on the right, the drag of A.ICO onto D:" "$a"
-add "10,000 icons: the same without the drag (ms CPU)" "the same program time, the pointer moved, no button" "$b"
-add "10,000 icons: the copy's own CPU (ms)" "the difference of the two medians (target: at most 3)" "$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.1f", a - b }')"
+read -r a b r d < <(pair $((2 * runs)) -- @reset bash -c "rm -f '$work/p10000/A.ICO'; sleep 0.03" @run "$morvante" "${op[@]}" --script "$work/copy.txt" \
+  -- @reset sleep 0.03 @run "$morvante" "${op[@]}" --script "$work/copy-without.txt")
+add "10,000 icons: left-drag copy into (ms CPU)" "C: one icon, D: 10,000 on the right, the drag of A.ICO onto D: ($((2 * runs)) runs)" "$a"
+add "10,000 icons: the same without the drag (ms CPU)" "the same program time, the pointer moved, no button, in turn with it" "$b"
+add "10,000 icons: the copy's own CPU (ms)" "median of the pair-by-pair difference (target: at most 3)" "$d"
 sample="$work/samples/$(ls "$work/samples" | head -1)"
-read -r a b r < <(pair "$runs" -- @reset bash -c "cp '$sample' '$work/p10000/I00000.ICO'; sleep 0.03" @run "$morvante" "${op[@]}" --script "$work/delete.txt" \
-  -- "$morvante" "${op[@]}" --script "$work/delete-without.txt")
-add "10,000 icons: delete in (ms CPU)" "delete mode, a click on D:'s first icon, CLOSE" "$a"
-add "10,000 icons: the same without the click (ms CPU)" "the same program time, the pointer moved there, no button" "$b"
-add "10,000 icons: the delete's own CPU (ms)" "the difference of the two medians (target: at most 3)" "$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.1f", a - b }')"
+read -r a b r d < <(pair $((2 * runs)) -- @reset bash -c "cp '$sample' '$work/p10000/I00000.ICO'; sleep 0.03" @run "$morvante" "${op[@]}" --script "$work/delete.txt" \
+  -- @reset sleep 0.03 @run "$morvante" "${op[@]}" --script "$work/delete-without.txt")
+add "10,000 icons: delete in (ms CPU)" "delete mode, a click on D:'s first icon, CLOSE ($((2 * runs)) runs)" "$a"
+add "10,000 icons: the same without the click (ms CPU)" "the same program time, the pointer moved there, no button, in turn with it" "$b"
+add "10,000 icons: the delete's own CPU (ms)" "median of the pair-by-pair difference (target: at most 3)" "$d"
 
 echo "| row | what it measures | $(basename "$(dirname "$build")")/$(basename "$build") |"
 echo "|---|---|---:|"

@@ -118,11 +118,15 @@ bool Directory::Current(const struct stat& st) const {
          SameTime(st.st_ctim, ctime_);
 }
 
-void Directory::Take(std::vector<HostEntry> raw, const struct stat& st, bool doubt) {
+void Directory::Stamp(const struct stat& st) {
   dev_ = st.st_dev;
   ino_ = st.st_ino;
   mtime_ = st.st_mtim;
   ctime_ = st.st_ctim;
+}
+
+void Directory::Take(std::vector<HostEntry> raw, const struct stat& st, bool doubt) {
+  Stamp(st);
   stale_ = doubt;
   recheck_ = false;
   verified_ns_ = 0;
@@ -280,10 +284,7 @@ void Directory::AddEntry(const std::string& host, EntryKind kind) {
 }
 
 void Directory::TakeOwnChange(const struct stat& st, int64_t now_ns) {
-  dev_ = st.st_dev;
-  ino_ = st.st_ino;
-  mtime_ = st.st_mtim;
-  ctime_ = st.st_ctim;
+  Stamp(st);
   stale_ = false;
   recheck_ = true;
   verified_ns_ = now_ns;

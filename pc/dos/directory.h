@@ -112,6 +112,8 @@ class Directory {
   void ForgetStatus(const std::string& host);
 
  private:
+  // Keeps what `st` says of the directory itself, for Current.
+  void Stamp(const struct stat& st);
   void Rebuild(std::vector<HostEntry> raw);
   // Entry `i` of `entries` (which the lookup indexes) takes DOS name `name` when no
   // entry holds it.

@@ -227,12 +227,16 @@ class DosCalls {
 
   // Every entry that 4Eh/4Fh return, in order; `error` gets the code that ended
   // the search.
-  std::vector<Found> FindAll(const std::string& pattern, uint16_t attribute, uint16_t* error = nullptr) {
+  // 1Ah to the test's disk transfer area, then 4Eh, as a program starts a search.
+  pc::Regs FindFirst(const std::string& pattern, uint16_t attribute) {
     pc::Regs r;
     r.ax = 0x1A00;
     r.dx = kDta;
     Call(r);
-    r = WithName(0x4E00, pattern, attribute);
+    return WithName(0x4E00, pattern, attribute);
+  }
+  std::vector<Found> FindAll(const std::string& pattern, uint16_t attribute, uint16_t* error = nullptr) {
+    pc::Regs r = FindFirst(pattern, attribute);
     std::vector<Found> found;
     while (!r.carry()) {
       found.push_back(Dta());

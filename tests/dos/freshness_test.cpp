@@ -84,12 +84,7 @@ TEST(DosFreshness, AListRightAfterASlowCountGoesByTheStatusesTheCountRead) {
   for (const char* n : {"A.ICO", "B.ICO", "C.ICO", "D.ICO"}) dir.Write(n, "x");
   std::this_thread::sleep_for(std::chrono::milliseconds(60));  // past the clock's tick
   DosCalls dos(Config({Hd('C', dir.path())}));
-  pc::Regs r;
-  r.ax = 0x1A00;
-  r.dx = DosCalls::kDta;
-  dos.Call(r);
-  r = dos.WithName(0x4E00, "*.ICO", 0);
-  ASSERT_FALSE(r.carry());
+  ASSERT_FALSE(dos.FindFirst("*.ICO", 0).carry());
   ASSERT_EQ(dos.Dta().name, "A.ICO");
   // The count is slow: 120 ms a step, well over a quarter of a second in all.
   int counted = 1;

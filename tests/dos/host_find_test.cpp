@@ -85,11 +85,7 @@ TEST(DosFindNames, ASearchSkipsWhatWentMeanwhileAndTheNextListingShowsWhatCame) 
   testing_support::TempDir dir;
   for (const char* n : {"a.ico", "b.ico", "c.ico", "d.ico"}) dir.Write(n, "x");
   DosCalls dos(Config({Hd('C', dir.path())}));
-  pc::Regs r;
-  r.ax = 0x1A00;
-  r.dx = DosCalls::kDta;
-  dos.Call(r);
-  r = dos.WithName(0x4E00, "*.ICO", 0);
+  pc::Regs r = dos.FindFirst("*.ICO", 0);
   EXPECT_EQ(dos.Dta().name, "A.ICO");
   r = dos.Call(0x4F00);
   EXPECT_EQ(dos.Dta().name, "B.ICO");
@@ -107,12 +103,7 @@ TEST(DosFindNames, ADirectoryRemovedWhileListedEndsTheSearch) {
   dir.Write("SUB/a.ico", "x");
   dir.Write("SUB/b.ico", "x");
   DosCalls dos(Config({Hd('C', dir.path())}));
-  pc::Regs r;
-  r.ax = 0x1A00;
-  r.dx = DosCalls::kDta;
-  dos.Call(r);
-  r = dos.WithName(0x4E00, "SUB\\*.ICO", 0);
-  ASSERT_FALSE(r.carry());
+  ASSERT_FALSE(dos.FindFirst("SUB\\*.ICO", 0).carry());
   std::filesystem::remove_all(dir.path() / "SUB");
   EXPECT_EQ(DosCalls::Err(dos.Call(0x4F00)), 18);
 }
