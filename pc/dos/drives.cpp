@@ -23,8 +23,7 @@ Drives::Drives(const DosConfig& config) {
     } else if (!d.empty) {
       // Only a drive on a host directory has a trash: a drive handed over whole
       // deletes as it always does.
-      auto files = std::make_unique<HostDrive>(m.directory, m.read_only, config.faults, config.trash);
-      if (files->opened()) d.files = std::move(files);
+      d.files = OpenHostDrive(m.directory, m.read_only, config.faults, config.trash);
     }
   }
   const char start = StartDriveLetter(config);

@@ -116,6 +116,13 @@ bool IsHiddenFileName(std::string_view name) {
   return std::all_of(digits.begin(), digits.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
+std::shared_ptr<Drive> OpenHostDrive(const std::filesystem::path& directory, bool write_protected, HostFaults* faults,
+                                     bool trash) {
+  auto drive = std::make_shared<HostDrive>(directory, write_protected, faults, trash);
+  if (!drive->opened()) return nullptr;
+  return drive;
+}
+
 HostDrive::HostDrive(const std::filesystem::path& directory, bool write_protected, HostFaults* faults, bool trash)
     : write_protected_(write_protected), faults_(faults),
       trash_(trash && !write_protected ? std::make_unique<HostTrash>(faults) : nullptr) {

@@ -27,6 +27,13 @@ namespace pc::dos {
 // digits, ".part"): listings never show it.
 bool IsHiddenFileName(std::string_view name);
 
+// A drive on the host directory `directory` (a HostDrive), or nullptr when the
+// directory cannot be opened. DOS makes every drive on a host directory through this:
+// a build for a PC without a host file system (the web page) gives it a definition of
+// its own that makes none.
+std::shared_ptr<Drive> OpenHostDrive(const std::filesystem::path& directory, bool write_protected, HostFaults* faults,
+                                     bool trash);
+
 class HostDrive final : public Drive {
  public:
   // A `write_protected` drive changes nothing, not even to remove what a run left
