@@ -20,6 +20,8 @@ namespace morvante {
 namespace {
 
 constexpr int16_t kPage = rows::kIconGridRows * rows::kIconGridColumns;
+// Entries a list has room for beyond what it was read with.
+constexpr size_t kRoomForCopies = 256;
 
 bool IsIconName(const std::string& name) { return name.size() >= 4 && name.compare(name.size() - 4, 4, ".ICO") == 0; }
 
@@ -45,10 +47,12 @@ void ReadIconList(Program& program, int16_t side) {
   // The name fields stay as the listing gives them, trailing spaces included;
   // DrawIconGrid trims them as it shows them. An empty search leaves the one all-zero
   // record as the placeholder entry.
+  // With room for the program's own copies into the directory, which the list takes
+  // in place (room never filled costs nothing).
   std::vector<std::string> names;
   std::vector<int32_t> sizes;
-  names.reserve(records.size());
-  sizes.reserve(records.size());
+  names.reserve(records.size() + kRoomForCopies);
+  sizes.reserve(records.size() + kRoomForCopies);
   for (const auto& record : records) {
     names.push_back(record.Name());
     sizes.push_back(static_cast<int32_t>(record.size));
@@ -72,8 +76,12 @@ void ReadIconList(Program& program, int16_t side) {
 void CopyIconList(Program& program, int16_t side, int16_t from) {
   auto& pane = program.pane(side);
   const auto& source = program.pane(from);
-  pane.iconNames = source.iconNames;
-  pane.iconSizes = source.iconSizes;
+  pane.iconNames.clear();
+  pane.iconNames.reserve(source.iconNames.size() + kRoomForCopies);
+  pane.iconNames.assign(source.iconNames.begin(), source.iconNames.end());
+  pane.iconSizes.clear();
+  pane.iconSizes.reserve(source.iconSizes.size() + kRoomForCopies);
+  pane.iconSizes.assign(source.iconSizes.begin(), source.iconSizes.end());
   pane.iconCount = source.iconCount;
   pane.noIcons = source.noIcons;
   pane.iconListCut = source.iconListCut;

@@ -160,6 +160,9 @@ void Directory::Rebuild(std::vector<HostEntry> found) {
     std::vector<NameKey> order(found.size());
     for (uint32_t i = 0; i < order.size(); ++i) order[i] = NameKey{NamePrefix(found[i].host), i};
     SortByName(order, found);
+    // Room for DOS's own creates to come, so that an entry added in place moves no
+    // other (a view of 10,000 entries is some 800 KB; room never filled costs nothing).
+    raw.reserve(found.size() + found.size() / 16 + 16);
     raw.resize(found.size());
     read_order_.resize(found.size());
     for (size_t i = 0; i < order.size(); ++i) {
@@ -268,7 +271,13 @@ void Directory::AddEntry(const std::string& host, EntryKind kind) {
   added.kind = kind;
   entries_.insert(it, std::move(added));
   read_order_.clear();
-  IndexEntries();
+  if (by_dos_.size() < 2 * entries_.size()) {
+    IndexEntries();
+  } else {
+    // The entries from i on moved one place on: so do their places in the lookup.
+    for (uint32_t& slot : by_dos_)
+      if (slot > i) ++slot;
+  }
   const auto before = given_.find(host);
   bool named = before != given_.end() && Claim(entries_, i, before->second);
   if (!named) {
