@@ -1,11 +1,19 @@
 #include "pc/interrupts.h"
 
+#include <stdexcept>
+
 namespace pc {
 
 FarPtr InterruptTable::AddHandler(InterruptHandler handler) {
-  const FarPtr where{kRomSegment, next_offset_};
+  // The ROM area has room for 4,096 of them, far more than a machine installs.
+  FarPtr where{kRomSegment, next_offset_};
+  for (int tried = 0; handlers_.count(Memory::Linear(where)) != 0; ++tried) {
+    if (tried == 4096) throw std::length_error("no room for another interrupt handler");
+    next_offset_ = static_cast<uint16_t>(next_offset_ + 16);
+    where.off = next_offset_;
+  }
   next_offset_ = static_cast<uint16_t>(next_offset_ + 16);
-  handlers_[Memory::Linear(where)] = std::make_shared<InterruptHandler>(std::move(handler));
+  handlers_[Memory::Linear(where)] = std::make_unique<InterruptHandler>(std::move(handler));
   // An IRET byte at the entry point, as a ROM stub would have.
   memory_.Write8(Memory::Linear(where), 0xCF);
   return where;
@@ -25,9 +33,8 @@ void InterruptTable::SetVector(uint8_t number, FarPtr where) {
 void InterruptTable::Issue(uint8_t number, Regs& regs) {
   const auto found = handlers_.find(Memory::Linear(GetVector(number)));
   if (found == handlers_.end()) return;
-  // Hold the handler while it runs: it may install further handlers.
-  const std::shared_ptr<InterruptHandler> handler = found->second;
-  (*handler)(regs);
+  // A handler may install further handlers while it runs; it stays where it is.
+  (*found->second)(regs);
 }
 
 }  // namespace pc

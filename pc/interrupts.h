@@ -33,7 +33,9 @@ class InterruptTable {
 
  private:
   Memory& memory_;
-  std::unordered_map<uint32_t, std::shared_ptr<InterruptHandler>> handlers_;
+  // A handler, once placed, stays at its address for the machine's life (a new one
+  // never takes an address in use), so Issue runs it in place.
+  std::unordered_map<uint32_t, std::unique_ptr<InterruptHandler>> handlers_;
   uint16_t next_offset_ = 0x1000;
 };
 

@@ -37,14 +37,10 @@ uint8_t Dos::RaiseCritical(const Outcome& o) {
   return r.al();
 }
 
-bool Dos::Settle(Regs& regs, const std::function<Outcome()>& attempt) {
-  Outcome o = attempt();
+bool Dos::Answer(Regs& regs, const Outcome& o) {
   if (o.critical >= 0) {
-    if (RaiseCritical(o) == 1) o = attempt();
-    if (o.critical >= 0) {
-      regs.Fail(static_cast<uint16_t>(dos::kErrCriticalBase + o.critical));
-      return false;
-    }
+    regs.Fail(static_cast<uint16_t>(dos::kErrCriticalBase + o.critical));
+    return false;
   }
   if (!o.ok()) {
     regs.Fail(o.error);

@@ -48,8 +48,16 @@ class Dos {
 
  private:
   // Runs one attempt of a function and puts its outcome into the registers, going
-  // through interrupt 24h for a critical error. True when it succeeded.
-  bool Settle(Regs& regs, const std::function<dos::Outcome()>& attempt);
+  // through interrupt 24h for a critical error (and trying again when its handler asks
+  // for that). True when it succeeded. A template, for a search calls it once an entry.
+  template <typename Attempt>
+  bool Settle(Regs& regs, const Attempt& attempt) {
+    dos::Outcome o = attempt();
+    if (o.critical >= 0 && RaiseCritical(o) == 1) o = attempt();
+    return Answer(regs, o);
+  }
+  // Puts an outcome into the registers: true when it is a success.
+  bool Answer(Regs& regs, const dos::Outcome& o);
   uint8_t RaiseCritical(const dos::Outcome& o);
   std::string ReadPath(uint16_t seg, uint16_t off) const;
 
