@@ -16,7 +16,6 @@
 // DOS never ends the program on abort). At start 24h points at a handler that
 // answers fail.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
