@@ -32,8 +32,9 @@ struct NameKey {
 // The keys in byte order of the names they stand for. A read of thousands of entries
 // sorts by the prefixes first, a byte at a time from the last (a radix sort, which
 // passes over the bytes that all prefixes share, as the names of one folder mostly
-// share their first bytes), then each run of equal prefixes by the full names: some
-// ten times fewer steps than a sort by comparisons for a folder of 10,000.
+// share their first bytes), then each run of equal prefixes by the full names; for a
+// folder of 10,000 it takes a few passes over the keys instead of some 130,000
+// comparisons.
 void SortByName(std::vector<NameKey>& keys, const std::vector<HostEntry>& found) {
   const auto by_name = [&found](const NameKey& a, const NameKey& b) {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
@@ -62,7 +63,8 @@ void SortByName(std::vector<NameKey>& keys, const std::vector<HostEntry>& found)
   for (size_t i = 0; i < keys.size();) {
     size_t j = i + 1;
     while (j < keys.size() && keys[j].prefix == keys[i].prefix) ++j;
-    if (j - i > 1) std::sort(keys.begin() + static_cast<std::ptrdiff_t>(i), keys.begin() + static_cast<std::ptrdiff_t>(j), by_name);
+    if (j - i > 1)
+      std::sort(keys.begin() + static_cast<std::ptrdiff_t>(i), keys.begin() + static_cast<std::ptrdiff_t>(j), by_name);
     i = j;
   }
 }
