@@ -90,25 +90,9 @@ bool HasWildcards(const Fcb11& fcb) {
 }
 
 std::optional<std::string> PlainDosName(std::string_view host_name) {
-  const size_t point = host_name.find('.');
-  const size_t base_len = point == std::string_view::npos ? host_name.size() : point;
-  if (base_len < 1 || base_len > 8) return std::nullopt;
-  if (point != std::string_view::npos) {
-    const size_t ext_len = host_name.size() - point - 1;
-    if (ext_len < 1 || ext_len > 3) return std::nullopt;
-  }
-  std::string upper;
-  upper.reserve(host_name.size());
-  for (size_t i = 0; i < host_name.size(); ++i) {
-    const auto c = static_cast<unsigned char>(host_name[i]);
-    if (i == point) {
-      upper.push_back('.');
-      continue;
-    }
-    if (!IsAllowed(c)) return std::nullopt;
-    upper.push_back(static_cast<char>(Upper(c)));
-  }
-  return upper;
+  const auto fcb = PlainDosFcb(host_name);
+  if (!fcb) return std::nullopt;
+  return FcbToName(*fcb);
 }
 
 std::optional<Fcb11> PlainDosFcb(std::string_view host_name) {
