@@ -40,14 +40,7 @@ void DeleteClickedIcon(Program& program, int16_t side, int16_t x, int16_t y) {
   const std::string name = pane.iconNames[static_cast<size_t>(index - 1)];
   program.toolbox.DeleteFile(PaneFileName(pane, name), err);
   // Two views of one folder both show the truth.
-  const bool both = PanesShowOneDirectory(program);
-  for (const int16_t s : {side, OtherSide(side)}) {
-    if (s != side && !both) continue;
-    if (err == 0)
-      PaneAfterChange(program, s, name, "");
-    else
-      RereadPane(program, s);
-  }
+  PanesAfterChange(program, side, err, name, "");
   PauseSeconds(program.pf.clock, 0.4f);
   WaitButtonRelease(program.mouse);
 }

@@ -112,14 +112,7 @@ void EnterName(Program& program, int16_t side, int16_t x, int16_t y) {
     int16_t err = 0;
     const std::string newFile = PaneFileName(pane, *typed + ".ICO");
     program.toolbox.RenameFile(PaneFileName(pane, oldName), newFile, err);
-    const bool both = PanesShowOneDirectory(program);
-    for (const int16_t s : {side, OtherSide(side)}) {
-      if (s != side && !both) continue;
-      if (err == 0)
-        PaneAfterChange(program, s, oldName, newFile);
-      else
-        RereadPane(program, s);
-    }
+    PanesAfterChange(program, side, err, oldName, newFile);
   }
   PauseSeconds(clock, 0.4f);
   WaitButtonRelease(program.mouse);

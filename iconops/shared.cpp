@@ -78,6 +78,17 @@ void PaneAfterChange(Program& program, int16_t side, std::string_view gone, cons
   DrawIconGrid(program, side);
 }
 
+void PanesAfterChange(Program& program, int16_t side, int16_t err, std::string_view gone, const std::string& cameFile) {
+  const bool both = PanesShowOneDirectory(program);
+  for (const int16_t s : {side, OtherSide(side)}) {
+    if (s != side && !both) continue;
+    if (err == 0)
+      PaneAfterChange(program, s, gone, cameFile);
+    else
+      RereadPane(program, s);
+  }
+}
+
 void DrawPanelTexts(platform::Screen& screen, std::span<const PanelText> texts) {
   for (const PanelText& t : texts) DrawListText(screen, t.text, t.x, t.y);
 }

@@ -39,6 +39,10 @@ void RereadPane(Program& program, int16_t side);
 // came is looked up, as a listing shows it), or is read anew when it cannot; then
 // the grid is drawn, keeping its page.
 void PaneAfterChange(Program& program, int16_t side, std::string_view gone, const std::string& cameFile);
+// After the program's own change in the side's directory, `err` its outcome: the side,
+// and the other one too when both show that directory (the clicked side first), follow
+// a change that succeeded and are read anew after one that failed.
+void PanesAfterChange(Program& program, int16_t side, int16_t err, std::string_view gone, const std::string& cameFile);
 // The other side.
 constexpr int16_t OtherSide(int16_t side) { return side == kRightSide ? kLeftSide : kRightSide; }
 
