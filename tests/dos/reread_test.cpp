@@ -71,12 +71,17 @@ const Action kActions[] = {
 
 class DosReread : public testing::TestWithParam<Action> {};
 
-TEST_P(DosReread, AfterAChangeWithinDosTheListingIsAFreshOnes) {
-  testing_support::TempDir dir;
+// The folder every action starts on: two icons, one with a long name, a subdirectory.
+void Fill(const testing_support::TempDir& dir) {
   dir.Write("A.ICO", "a");
   dir.Write("B.ICO", "bb");
   dir.Write("Long Name.ico", "ccc");
   dir.MakeDir("SUB");
+}
+
+TEST_P(DosReread, AfterAChangeWithinDosTheListingIsAFreshOnes) {
+  testing_support::TempDir dir;
+  Fill(dir);
   DosCalls dos(Config({Hd('C', dir.path())}));
   ASSERT_EQ(Shown(dos).size(), 4u);
 
@@ -93,10 +98,7 @@ TEST_P(DosReread, AfterAChangeWithinDosTheListingIsAFreshOnes) {
 // tick, and a change another program made meanwhile shows then.
 TEST_P(DosReread, AnOwnChangeIsReadAgainOnlyOnceTheClockHasTicked) {
   testing_support::TempDir dir;
-  dir.Write("A.ICO", "a");
-  dir.Write("B.ICO", "bb");
-  dir.Write("Long Name.ico", "ccc");
-  dir.MakeDir("SUB");
+  Fill(dir);
   std::this_thread::sleep_for(std::chrono::milliseconds(60));
   const auto drive = std::make_shared<pc::dos::HostDrive>(dir.path());
   pc::MachineConfig config = Config({Hd('C', dir.path())});
