@@ -1,47 +1,80 @@
 #include "grafprin/grafprin.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "platform/font.h"
 
 // Every caption of the program goes through DrawScaledText: the 8 x 8 character set
-// blown up by whole factors, the set glyph pixels of a row filled as boxes, one box
-// for each run of neighbouring set pixels (the same pixels as a box each, in a few
-// times fewer calls). Clear bits paint nothing, so text has no background and a
-// shadow drawn first stays visible around the face drawn over it.
+// blown up by whole factors. The part of the text that lies on the screen is laid out
+// as a mask of its set glyph pixels and painted in one go. Clear bits paint nothing, so
+// text has no background and a shadow drawn first stays visible around the face drawn
+// over it.
 namespace morvante {
+namespace {
+
+// The mask bytes of a glyph row's 8 places, its high bit first.
+constexpr std::array<std::array<uint8_t, 8>, 256> kSpread = [] {
+  std::array<std::array<uint8_t, 8>, 256> spread{};
+  for (size_t bits = 0; bits < 256; ++bits)
+    for (size_t c = 0; c < 8; ++c) spread[bits][c] = (bits & (0x80u >> c)) != 0 ? 1 : 0;
+  return spread;
+}();
+
+}  // namespace
 
 void DrawScaledText(platform::Screen& screen, std::string_view text, int16_t x, int16_t y, int16_t yscale,
                     int16_t xscale, int16_t colour) {
+  using platform::Screen;
   const int xs = xscale < 1 ? 1 : xscale;
   const int ys = yscale < 1 ? 1 : yscale;
-  // Work in int: a long text at a large scale runs past 16 bits, and the screen
-  // clips whatever lies beyond its edges. Cells only move to the right, so once one
-  // starts beyond every 16-bit place nothing after it can show; stopping there also
-  // keeps the running place from overflowing and wrapping back onto the screen.
-  int cell_x = x;
-  for (const char ch : text) {
-    if (cell_x > INT16_MAX) break;
-    const auto code = static_cast<uint8_t>(ch);
+  // Work in 64 bits: a long text at a large scale runs far past the screen, which
+  // shows only what lies on it.
+  const int64_t cell = 8 * int64_t{xs};
+  const int left = std::max<int>(x, 0), top = std::max<int>(y, 0);
+  const int right = static_cast<int>(std::min<int64_t>(x + cell * static_cast<int64_t>(text.size()), Screen::kWidth));
+  const int bottom = static_cast<int>(std::min<int64_t>(y + 8 * int64_t{ys}, Screen::kHeight));
+  if (left >= right || top >= bottom) return;
+  const int width = right - left, height = bottom - top;
+  std::vector<uint8_t> mask(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  bool painted = false;
+  // Only the characters whose cells reach the screen.
+  const size_t first = static_cast<size_t>((left - x) / cell);
+  const size_t last = static_cast<size_t>((right - 1 - x) / cell);
+  for (size_t k = first; k <= last; ++k) {
+    const auto code = static_cast<uint8_t>(text[k]);
     // The set has codes 0 to 127 only; the upper half takes the blank glyph 0, so the
     // cell stays empty and the characters after it keep their places.
     const platform::Glyph& glyph = platform::kFont8x8[code < 128 ? code : 0];
+    const int cell_x = x + static_cast<int>(cell * static_cast<int64_t>(k));
     for (int r = 0; r < 8; ++r) {
-      const uint8_t row = glyph[static_cast<size_t>(r)];
-      if (row == 0) continue;
-      const int py = y + r * ys;
-      for (int c = 0; c < 8;) {
-        if ((row & (0x80 >> c)) == 0) {
-          ++c;
-          continue;
+      const uint8_t bits = glyph[static_cast<size_t>(r)];
+      if (bits == 0) continue;
+      const int y1 = std::max(y + r * ys, top), y2 = std::min(y + (r + 1) * ys, bottom);
+      if (y1 >= y2) continue;
+      // The glyph row's first screen row, then copies of it for the rest of the factor.
+      uint8_t* line = mask.data() + static_cast<size_t>(y1 - top) * static_cast<size_t>(width);
+      if (xs == 1 && cell_x >= left && cell_x + 8 <= right) {
+        // A whole row of a cell at the factor 1, the common case: its 8 places at once.
+        std::memcpy(line + (cell_x - left), kSpread[bits].data(), 8);
+        painted = true;
+      } else {
+        for (int c = 0; c < 8; ++c) {
+          if ((bits & (0x80 >> c)) == 0) continue;
+          const int x1 = std::max(cell_x + c * xs, left), x2 = std::min(cell_x + (c + 1) * xs, right);
+          for (int px = x1; px < x2; ++px) line[px - left] = 1;
+          painted = painted || x1 < x2;
         }
-        const int first = c;
-        while (c < 8 && (row & (0x80 >> c)) != 0) ++c;
-        screen.FillBox(cell_x + first * xs, py, cell_x + c * xs - 1, py + ys - 1, colour);
       }
+      const int from = std::max(cell_x, left) - left, to = std::min(cell_x + static_cast<int>(cell), right) - left;
+      for (int py = y1 + 1; py < y2; ++py)
+        std::copy(line + from, line + to, line + static_cast<size_t>(py - y1) * static_cast<size_t>(width) + from);
     }
-    cell_x += 8 * xs;
   }
+  if (painted) screen.PaintMask(left, top, width, height, mask.data(), colour);
 }
 
 std::string NumberText(int16_t n) { return std::to_string(n); }

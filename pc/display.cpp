@@ -87,6 +87,20 @@ void Display::PutRect(int x, int y, int width, int height, const uint8_t* colour
   Damage(x1, y1, x2, y2);
 }
 
+void Display::PaintMask(int x, int y, int width, int height, const uint8_t* mask, uint8_t colour) {
+  const int x1 = std::max(x, 0), y1 = std::max(y, 0);
+  const int x2 = std::min(x + width, kWidth) - 1, y2 = std::min(y + height, kHeight) - 1;
+  if (x1 > x2 || y1 > y2) return;
+  const uint8_t c = colour & 15;
+  for (int row = y1; row <= y2; ++row) {
+    const uint8_t* from = mask + static_cast<size_t>(row - y) * static_cast<size_t>(width) + (x1 - x);
+    uint8_t* to = pixels_.data() + static_cast<size_t>(row) * kWidth + x1;
+    for (int i = 0; i <= x2 - x1; ++i) to[i] = from[i] != 0 ? c : to[i];
+  }
+  ++version_;
+  Damage(x1, y1, x2, y2);
+}
+
 void Display::SetDac(int index, uint8_t r, uint8_t g, uint8_t b) {
   if (index < 0 || index >= 16) return;
   dac_[static_cast<size_t>(index)] = {static_cast<uint8_t>(r & 63), static_cast<uint8_t>(g & 63),

@@ -66,6 +66,9 @@ class Display : public PortDevice {
   void FillRect(int x1, int y1, int x2, int y2, uint8_t colour);
   // A block of width x height colours, row after row, with its top left at (x, y), clipped.
   void PutRect(int x, int y, int width, int height, const uint8_t* colours);
+  // Over a block of width x height, row after row, with its top left at (x, y): each
+  // pixel whose mask byte is not 0 takes the colour, the others keep theirs. Clipped.
+  void PaintMask(int x, int y, int width, int height, const uint8_t* mask, uint8_t colour);
   const std::vector<uint8_t>& pixels() const { return pixels_; }
 
   const DacTable& dac() const { return dac_; }

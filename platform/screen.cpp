@@ -111,6 +111,10 @@ void Screen::PutPixels(int x, int y, int width, int height, const uint8_t* colou
   machine_.display.PutRect(x, y, width, height, colours);
 }
 
+void Screen::PaintMask(int x, int y, int width, int height, const uint8_t* mask, int colour) {
+  machine_.display.PaintMask(x, y, width, height, mask, static_cast<uint8_t>(colour));
+}
+
 void Screen::RestoreRect(int x, int y, const SavedRect& saved) {
   PutPixels(x, y, saved.width, saved.height, saved.pixels.data());
 }

@@ -20,6 +20,9 @@ struct SavedRect {
 
 class Screen {
  public:
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 480;
+
   explicit Screen(pc::Machine& machine) : machine_(machine) {}
 
   // 12: 640 x 480, 16 colours (cleared to 0, default palette); 13: reset only; 0: text.
@@ -31,6 +34,9 @@ class Screen {
   void SetPixel(int x, int y, int colour);
   // A block of width x height colours, row after row, with its top left corner at (x, y).
   void PutPixels(int x, int y, int width, int height, const uint8_t* colours);
+  // The same block as a mask: where its byte is not 0 the pixel takes the colour, where
+  // it is 0 the screen shows through.
+  void PaintMask(int x, int y, int width, int height, const uint8_t* mask, int colour);
   // Fills outward from (x, y) over every pixel not of the given colour, up to pixels of it.
   void FloodFill(int x, int y, int colour);
   SavedRect SaveRect(int x1, int y1, int x2, int y2) const;

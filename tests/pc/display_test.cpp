@@ -316,6 +316,30 @@ TEST(PutRect, CopiesRowAfterRowClippedAtEveryEdge) {
   }
 }
 
+// A 4 x 3 mask with every other byte set: the set places take the colour, the others
+// and everything outside the block keep the screen's.
+TEST(PaintMask, PaintsTheSetPlacesOnlyClippedAtEveryEdge) {
+  const std::vector<uint8_t> mask{1, 0, 7, 0, 0, 255, 0, 1, 1, 0, 1, 0};
+  const struct {
+    int x, y;
+    int painted;  // how many set places land on the screen
+  } cases[] = {{10, 20, 6}, {-2, -1, 2}, {kW - 3, kH - 2, 3}, {-4, 0, 0}, {kW, 5, 0}, {0, -3, 0}};
+  for (const auto& c : cases) {
+    Adapter a;
+    a.display.FillRect(0, 0, kW - 1, kH - 1, 15);
+    a.display.PaintMask(c.x, c.y, 4, 3, mask.data(), 16 + 9);
+    int painted = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const int col = x - c.x, row = y - c.y;
+        const bool set = col >= 0 && col < 4 && row >= 0 && row < 3 && mask[static_cast<size_t>(row * 4 + col)] != 0;
+        ASSERT_EQ(a.display.Pixel(x, y), set ? 9 : 15) << c.x << "," << c.y << ": " << x << "," << y;
+        painted += set;
+      }
+    EXPECT_EQ(painted, c.painted) << c.x << "," << c.y;
+  }
+}
+
 TEST(Version, MovesOnEveryChange) {
   Adapter a;
   uint64_t v = a.display.version();
