@@ -1,7 +1,8 @@
 #include "panes/records.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
-#include <optional>
 
 #include "names/names.h"
 
@@ -10,44 +11,33 @@ namespace morvante {
 std::vector<DirEntryRecord> ReadEntries(Toolbox& toolbox, platform::Bridge& bridge, std::string_view pattern,
                                         int16_t attribute, bool* cut) {
   if (cut != nullptr) *cut = false;
-  int16_t count = 0, err = 0;
-  toolbox.CountEntries(pattern, attribute, count, err);
-  int32_t n = count < 1 ? 1 : count;
-
   // Conventional memory has room for some 24,000 records beside the program's data
-  // segment and the toolbox's buffers; a larger directory is shown
-  // up to the largest array that fits (the entries whose names come first), found by
-  // halving the range of sizes that may fit.
-  const auto allocate = [&bridge](int32_t records) {
-    return bridge.Allocate(static_cast<uint32_t>(records) * DirEntryRecord::kSize);
-  };
-  std::optional<platform::FarAddress> block = allocate(n);
-  if (!block) {
-    int32_t fits = 0, fails = n;
-    while (fails - fits > 1) {
-      const int32_t middle = fits + (fails - fits) / 2;
-      if (const auto trial = allocate(middle)) {
-        bridge.Free(*trial);
-        fits = middle;
-      } else {
-        fails = middle;
-      }
-    }
-    if (cut != nullptr) *cut = true;
-    if (fits == 0) return std::vector<DirEntryRecord>(1);
-    n = fits;
-    block = allocate(n);
-    if (!block) return std::vector<DirEntryRecord>(1);
-  }
-
-  toolbox.ListEntries(pattern, attribute, *block, n, err);
+  // segment and the toolbox's buffers; a larger directory is shown up to the largest
+  // array that fits (the entries whose names come first). One search counts the
+  // entries and keeps the records of as many as that array could hold.
+  const int32_t room = static_cast<int32_t>(
+      std::min<uint32_t>(bridge.LargestFree() / DirEntryRecord::kSize, static_cast<uint32_t>(INT16_MAX)));
+  int16_t count = 0, err = 0;
   std::vector<DirEntryRecord> records;
-  records.reserve(static_cast<size_t>(n));
-  for (int32_t i = 0; i < n; ++i) {
-    records.push_back(
-        DirEntryRecord::ReadFrom(bridge, platform::Advance(*block, static_cast<uint32_t>(i) * DirEntryRecord::kSize)));
+  toolbox.CountAndListEntries(pattern, attribute, room, count, records, err);
+  int32_t n = count < 1 ? 1 : count;
+  if (n > room) {
+    if (cut != nullptr) *cut = true;
+    if (room == 0) return std::vector<DirEntryRecord>(1);
+    n = room;
   }
-  bridge.Free(*block);
+  // More kept than counted only when the count failed or stopped at its limit: the
+  // array holds the first n of them by name, as a listing into it would.
+  if (records.size() > static_cast<size_t>(n)) {
+    const auto before = [](const DirEntryRecord& a, const DirEntryRecord& b) {
+      return std::memcmp(a.name.data(), b.name.data(), a.name.size()) < 0;
+    };
+    std::nth_element(records.begin(), records.begin() + n, records.end(), before);
+    records.resize(static_cast<size_t>(n));
+  }
+  // An array of n zero-filled records: those the search did not fill stay zero (an
+  // empty search gives the one all-zero record).
+  records.resize(static_cast<size_t>(n));
   return records;
 }
 

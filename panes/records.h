@@ -12,12 +12,11 @@
 
 namespace morvante {
 
-// Counts the entries that pattern and attribute select, then lists them into an array of
-// that many zero-filled records in conventional memory (at least one record, so that an
-// empty search still gives the one all-zero record), and returns the records read back.
-// When conventional memory cannot hold that many records, the array is made as large as
-// memory allows and holds the entries whose names come first in byte order; `cut`, when
-// given, tells whether it was.
+// The entries that pattern and attribute select, as an array of that many zero-filled
+// records sized for conventional memory would hold them (at least one record, so that
+// an empty search still gives the one all-zero record). When conventional memory cannot
+// hold that many records, the array is as large as memory allows and holds the entries
+// whose names come first in byte order; `cut`, when given, tells whether it was.
 std::vector<DirEntryRecord> ReadEntries(Toolbox& toolbox, platform::Bridge& bridge, std::string_view pattern,
                                         int16_t attribute, bool* cut = nullptr);
 

@@ -98,4 +98,16 @@ std::optional<FarPtr> Memory::Allocate(uint32_t bytes) {
 
 void Memory::Free(FarPtr block) { blocks_.erase(block.seg); }
 
+uint32_t Memory::LargestFree() const {
+  // Allocate takes the first gap between blocks that is large enough: the largest gap
+  // is the most it can give.
+  uint32_t largest = 0, candidate = kFirstFreeSegment;
+  for (const auto& [seg, size] : blocks_) {
+    if (seg > candidate) largest = std::max(largest, seg - candidate);
+    candidate = std::max<uint32_t>(candidate, uint32_t{seg} + size);
+  }
+  if (kEndSegment > candidate) largest = std::max(largest, kEndSegment - candidate);
+  return largest * 16;
+}
+
 }  // namespace pc

@@ -53,6 +53,8 @@ class Memory {
   // block of that size is free. The returned pointer has offset 0.
   std::optional<FarPtr> Allocate(uint32_t bytes);
   void Free(FarPtr block);
+  // The most bytes that one Allocate can give now (whole paragraphs).
+  uint32_t LargestFree() const;
 
   // As freshly made: every byte zero and every block free, at the cost of clearing
   // only what was written, for a process that starts one PC after another on it.

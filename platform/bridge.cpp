@@ -73,6 +73,8 @@ std::optional<FarAddress> Bridge::Allocate(uint32_t bytes) {
 
 void Bridge::Free(FarAddress block) { machine_.memory.Free(ToFar(block)); }
 
+uint32_t Bridge::LargestFree() const { return machine_.memory.LargestFree(); }
+
 std::optional<FarAddress> Bridge::AllocateInDataSegment(uint16_t bytes) {
   const uint32_t size = bytes == 0 ? 16 : (uint32_t{bytes} + 15) & ~uint32_t{15};
   if (data_used_ + size > 0x10000) return std::nullopt;

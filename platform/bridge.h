@@ -34,6 +34,8 @@ class Bridge {
   // is exhausted. Release it with Free.
   std::optional<FarAddress> Allocate(uint32_t bytes);
   void Free(FarAddress block);
+  // The most bytes that one Allocate can give now.
+  uint32_t LargestFree() const;
   // A zero-filled block inside the data segment, for buffers that a call through
   // CallInterrupt must reach with DS or ES (the mouse pointer shapes). Offsets are
   // handed out upwards in 16-byte steps and last for the whole run; nullopt once the

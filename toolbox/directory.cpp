@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "toolbox/guard.h"
@@ -34,9 +35,9 @@ bool NameBefore(const Record& a, const Record& b) {
 // greatest name on top, which each smaller newcomer replaces.
 class Kept {
  public:
-  explicit Kept(int32_t capacity) : capacity_(capacity < 0 ? 0 : static_cast<size_t>(capacity)) {
-    // The caller sized its array for the count it found, so that many mostly come.
-    records_.reserve(capacity_);
+  Kept(std::vector<Record>& records, int32_t capacity)
+      : capacity_(capacity < 0 ? 0 : static_cast<size_t>(capacity)), records_(records) {
+    records_.clear();
   }
 
   void Add(const Record& record) {
@@ -55,12 +56,10 @@ class Kept {
     std::push_heap(records_.begin(), records_.end(), NameBefore);
   }
 
-  const std::vector<Record>& records() const { return records_; }
-
  private:
   size_t capacity_;
   bool heap_ = false;
-  std::vector<Record> records_;
+  std::vector<Record>& records_;
 };
 
 // The DOS drive number of a drive text: the first character's code AND 31, 0 (the
@@ -72,7 +71,7 @@ uint8_t DriveNumber(std::string_view drive) {
 }  // namespace
 
 void Toolbox::FindEntries(std::string_view pattern, int16_t attribute, uint16_t findBuffer,
-                          platform::FarAddress* destination, int32_t capacity, int32_t& taken, int16_t& err) {
+                          std::vector<Record>* kept, int32_t capacity, int32_t& taken, int16_t& err) {
   taken = 0;
   CriticalErrorGuard guard(*this);
   FindBufferSwap swap(*this, findBuffer);
@@ -85,33 +84,25 @@ void Toolbox::FindEntries(std::string_view pattern, int16_t attribute, uint16_t 
   first.cx = static_cast<uint16_t>(wanted);
   first.dx = PrepareName(0, pattern).offset;
   err = ErrorOf(CallDos(first));
-  Kept kept(capacity);
+  std::optional<Kept> keep;
+  if (kept != nullptr) keep.emplace(*kept, capacity);
   while (err == 0) {
     uint8_t found[layout::kFindSize] = {};
     pf_.bridge.Read(At(findBuffer), found, sizeof found);
     if (!exact || (found[kFoundAttribute] & 0x1F) == wanted) {
-      if (destination != nullptr) {
+      if (keep) {
         Record record{};
         std::copy(found + kFoundAttribute, found + kFoundName, record.begin());
         const uint8_t* name = found + kFoundName;
         const size_t length = std::find(name, name + 12, uint8_t{0}) - name;
         std::fill(std::copy(name, name + length, record.begin() + kRecordName), record.end(), uint8_t{' '});
-        kept.Add(record);
+        keep->Add(record);
       }
       ++taken;
     }
     err = ErrorOf(CallDos(Registers(0x4F00)));
   }
   if (err == kNoMoreFiles) err = 0;
-  // Entries can appear between the count and the listing, and a directory can hold more
-  // than conventional memory has room for: the caller's array holds only as many as it
-  // was sized for.
-  if (destination != nullptr) {
-    for (const Record& record : kept.records()) {
-      pf_.bridge.Write(*destination, record.data(), record.size());
-      *destination = platform::Advance(*destination, DirEntryRecord::kSize);
-    }
-  }
 }
 
 void Toolbox::CountEntries(std::string_view pattern, int16_t attribute, int16_t& count, int16_t& err) {
@@ -126,7 +117,30 @@ void Toolbox::ListEntries(std::string_view pattern, int16_t attribute, platform:
                           int32_t capacity, int16_t& err) {
   if (!CanCall({pattern}, err)) return;
   int32_t taken = 0;
-  FindEntries(pattern, attribute, layout::kListFind, &destination, capacity, taken, err);
+  std::vector<Record> kept;
+  // The caller sized its array for the count it found, so that many mostly come.
+  kept.reserve(capacity < 0 ? 0 : static_cast<size_t>(capacity));
+  FindEntries(pattern, attribute, layout::kListFind, &kept, capacity, taken, err);
+  // Entries can appear between the count and the listing, and a directory can hold more
+  // than conventional memory has room for: the caller's array holds only as many as it
+  // was sized for.
+  for (const Record& record : kept) {
+    pf_.bridge.Write(destination, record.data(), record.size());
+    destination = platform::Advance(destination, DirEntryRecord::kSize);
+  }
+}
+
+void Toolbox::CountAndListEntries(std::string_view pattern, int16_t attribute, int32_t capacity, int16_t& count,
+                                  std::vector<DirEntryRecord>& records, int16_t& err) {
+  count = 0;
+  records.clear();
+  if (!CanCall({pattern}, err)) return;
+  int32_t taken = 0;
+  std::vector<Record> kept;
+  FindEntries(pattern, attribute, layout::kListFind, &kept, capacity, taken, err);
+  if (err == 0) count = static_cast<int16_t>(std::min<int32_t>(taken, INT16_MAX));
+  records.reserve(kept.size());
+  for (const Record& record : kept) records.push_back(DirEntryRecord::FromBytes(record.data()));
 }
 
 int16_t Toolbox::DriveStatus(std::string_view drive) {

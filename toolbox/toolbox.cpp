@@ -25,6 +25,10 @@ uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8
 DirEntryRecord DirEntryRecord::ReadFrom(const platform::Bridge& bridge, platform::FarAddress at) {
   uint8_t raw[kSize] = {};
   bridge.Read(at, raw, kSize);
+  return FromBytes(raw);
+}
+
+DirEntryRecord DirEntryRecord::FromBytes(const uint8_t* raw) {
   DirEntryRecord record;
   record.attribute = raw[0];
   record.time = Word(raw + 1);

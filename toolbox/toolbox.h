@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -34,6 +35,8 @@ struct DirEntryRecord {
 
   // The record at the given address of conventional memory.
   static DirEntryRecord ReadFrom(const platform::Bridge& bridge, platform::FarAddress at);
+  // The record in its kSize bytes.
+  static DirEntryRecord FromBytes(const uint8_t* raw);
   std::string Name() const { return std::string(name.data(), name.size()); }
 };
 
@@ -66,6 +69,10 @@ class Toolbox {
   // -1 when the file exists, 0 when not.
   int16_t FileExists(std::string_view name);
   void CountEntries(std::string_view pattern, int16_t attribute, int16_t& count, int16_t& err);
+  // CountEntries and ListEntries in one search: count as CountEntries gives it, and the
+  // records of at most capacity entries, chosen as ListEntries chooses them, in records.
+  void CountAndListEntries(std::string_view pattern, int16_t attribute, int32_t capacity, int16_t& count,
+                           std::vector<DirEntryRecord>& records, int16_t& err);
   // Writes at most capacity records at destination, err = 0 when the search went to its
   // end. When more entries match than the array holds, it holds the ones whose names
   // come first in byte order (in no particular order of their own).
@@ -129,8 +136,11 @@ class Toolbox {
   // False, with err = 2, when one of the required names is empty, or with err =
   // kNoBuffers when the buffers are missing: the routine then calls no DOS at all.
   bool CanCall(std::initializer_list<std::string_view> names, int16_t& err) const;
-  void FindEntries(std::string_view pattern, int16_t attribute, uint16_t findBuffer, platform::FarAddress* destination,
-                   int32_t capacity, int32_t& taken, int16_t& err);
+  // Keeps at most capacity records in kept when it is given (the ones whose names come
+  // first when more match), and counts every match in taken.
+  void FindEntries(std::string_view pattern, int16_t attribute, uint16_t findBuffer,
+                   std::vector<std::array<uint8_t, DirEntryRecord::kSize>>* kept, int32_t capacity, int32_t& taken,
+                   int16_t& err);
 
   platform::Platform& pf_;
   platform::FarAddress buffers_{};

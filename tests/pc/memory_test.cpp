@@ -63,3 +63,24 @@ TEST(Memory, AResetMemoryIsAsFresh) {
 }
 
 }  // namespace
+
+// The largest free gap, in bytes: what one Allocate can still give, and no more.
+TEST(Memory, LargestFreeIsTheMostOneAllocateGives) {
+  pc::Memory m;
+  constexpr uint32_t kAll = (pc::Memory::kEndSegment - pc::Memory::kFirstFreeSegment) * 16u;
+  EXPECT_EQ(m.LargestFree(), kAll);
+  const auto a = m.Allocate(100 * 16);
+  const auto b = m.Allocate(300 * 16);
+  const auto c = m.Allocate(200 * 16);
+  ASSERT_TRUE(a && b && c);
+  EXPECT_EQ(m.LargestFree(), kAll - 600 * 16);
+  // A freed block in the middle is a gap of its own, smaller than the free end.
+  m.Free(*b);
+  EXPECT_EQ(m.LargestFree(), kAll - 600 * 16);
+  const auto rest = m.Allocate(m.LargestFree());
+  ASSERT_TRUE(rest);
+  EXPECT_EQ(m.LargestFree(), 300u * 16);
+  EXPECT_FALSE(m.Allocate(m.LargestFree() + 1));
+  EXPECT_TRUE(m.Allocate(m.LargestFree()));
+  EXPECT_EQ(m.LargestFree(), 0u);
+}

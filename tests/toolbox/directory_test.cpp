@@ -45,6 +45,40 @@ TEST_P(Listing, CountAndListAgree) {
   if (static_cast<int>(c.names.size()) == c.count) {
     EXPECT_EQ(t.rig.Names(c.pattern, c.attribute), c.names);
   }
+  // The one search that counts and lists gives the same count and the same records.
+  int16_t together = -1;
+  std::vector<DirEntryRecord> records;
+  t.tb.CountAndListEntries(c.pattern, c.attribute, 100, together, records, err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(together, c.count);
+  EXPECT_EQ(static_cast<int>(records.size()), c.count);
+  if (static_cast<int>(c.names.size()) == c.count) {
+    std::vector<std::string> names;
+    for (const DirEntryRecord& r : records) names.push_back(r.Name().substr(0, r.Name().find(' ')));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, c.names);
+  }
+}
+
+// Fewer places than matches: every match is counted, and the records kept are those
+// whose names come first, whichever order the search found them in.
+TEST(Listing, CountAndListKeepsTheFirstNamesWhenShort) {
+  Tree t;
+  const struct {
+    int32_t capacity;
+    std::vector<std::string> names;
+  } cases[] = {{0, {}}, {1, {"A.ICO"}}, {2, {"A.ICO", "B.ICO"}}, {4, {"A.ICO", "B.ICO", "NOEXT", "README.TXT"}}};
+  for (const auto& c : cases) {
+    int16_t count = -1, err = -1;
+    std::vector<DirEntryRecord> records;
+    t.tb.CountAndListEntries("C:\\*.*", 17, c.capacity, count, records, err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(count, 6) << c.capacity;
+    std::vector<std::string> names;
+    for (const DirEntryRecord& r : records) names.push_back(r.Name().substr(0, r.Name().find(' ')));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, c.names) << c.capacity;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
