@@ -32,7 +32,8 @@ bool NameBefore(const Record& a, const Record& b) {
 
 // The records of a listing, at most capacity of them. Once more entries come than it
 // holds, it keeps the ones whose names come first: the array becomes a heap with the
-// greatest name on top, which each smaller newcomer replaces.
+// greatest name on top, which each smaller newcomer replaces, and at the end of the
+// search it is sorted by name (the panes then find their lists in order).
 class Kept {
  public:
   Kept(std::vector<Record>& records, int32_t capacity)
@@ -54,6 +55,10 @@ class Kept {
     std::pop_heap(records_.begin(), records_.end(), NameBefore);
     records_.back() = record;
     std::push_heap(records_.begin(), records_.end(), NameBefore);
+  }
+
+  void Finish() {
+    if (heap_) std::sort_heap(records_.begin(), records_.end(), NameBefore);
   }
 
  private:
@@ -103,6 +108,7 @@ void Toolbox::FindEntries(std::string_view pattern, int16_t attribute, uint16_t 
     err = ErrorOf(CallDos(Registers(0x4F00)));
   }
   if (err == kNoMoreFiles) err = 0;
+  if (keep) keep->Finish();
 }
 
 void Toolbox::CountEntries(std::string_view pattern, int16_t attribute, int16_t& count, int16_t& err) {

@@ -75,7 +75,7 @@ class Toolbox {
                            std::vector<DirEntryRecord>& records, int16_t& err);
   // Writes at most capacity records at destination, err = 0 when the search went to its
   // end. When more entries match than the array holds, it holds the ones whose names
-  // come first in byte order (in no particular order of their own).
+  // come first in byte order, in that order.
   void ListEntries(std::string_view pattern, int16_t attribute, platform::FarAddress destination, int32_t capacity,
                    int16_t& err);
   // 0 ready, 1 other error, 2 not ready, 3 invalid drive.

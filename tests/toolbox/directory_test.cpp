@@ -61,7 +61,7 @@ TEST_P(Listing, CountAndListAgree) {
 }
 
 // Fewer places than matches: every match is counted, and the records kept are those
-// whose names come first, whichever order the search found them in.
+// whose names come first, in name order.
 TEST(Listing, CountAndListKeepsTheFirstNamesWhenShort) {
   Tree t;
   const struct {
@@ -76,7 +76,6 @@ TEST(Listing, CountAndListKeepsTheFirstNamesWhenShort) {
     EXPECT_EQ(count, 6) << c.capacity;
     std::vector<std::string> names;
     for (const DirEntryRecord& r : records) names.push_back(r.Name().substr(0, r.Name().find(' ')));
-    std::sort(names.begin(), names.end());
     EXPECT_EQ(names, c.names) << c.capacity;
   }
 }
