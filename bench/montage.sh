@@ -30,8 +30,14 @@ done
 a=("$binary" --headless --drive "C=$work/icons" --screenshot "$work/morvante.png")
 b=(montage "$work/icons"/*.ICO -tile 8x4 -geometry +4+4 "$work/montage.png")
 
-# Microseconds of one whole run of the command given, its output thrown away.
+# Microseconds of one whole run of the command given, its output thrown away. Both
+# commands write a new file each run: the last run's picture is removed first, outside
+# the time, for opening it again with O_TRUNC makes the file system free (and, mounted
+# with discard, discard) the blocks of the file written a moment before, about half a
+# millisecond on the machines measured, the same for both commands and a cost of running
+# them again and again, not of either program.
 run_us() {
+  rm -f "$work/morvante.png" "$work/montage.png"
   local start="$EPOCHREALTIME" end
   "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
   end="$EPOCHREALTIME"
