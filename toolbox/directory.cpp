@@ -19,16 +19,15 @@ namespace morvante {
 namespace {
 
 constexpr uint16_t kFoundAttribute = 21;
-constexpr uint16_t kFoundName = 30;
+// The record's fields and the name up to its twelfth character lie in the find buffer
+// as they lie in a record, from the attribute on.
+static_assert(kFoundAttribute + DirEntryRecord::kSize <= layout::kFindSize);
 constexpr int16_t kNoMoreFiles = 18;
-constexpr size_t kRecordName = 9;
 
-using Record = std::array<uint8_t, DirEntryRecord::kSize>;
+using Record = DirEntryRecord;
 
 // Byte order of the space-padded name fields, as the panes sort them.
-bool NameBefore(const Record& a, const Record& b) {
-  return std::memcmp(a.data() + kRecordName, b.data() + kRecordName, DirEntryRecord::kSize - kRecordName) < 0;
-}
+bool NameBefore(const Record& a, const Record& b) { return std::memcmp(a.name.data(), b.name.data(), a.name.size()) < 0; }
 
 // The records of a listing, at most capacity of them. Once more entries come than it
 // holds, it keeps the ones whose names come first: the array becomes a heap with the
@@ -96,11 +95,10 @@ void Toolbox::FindEntries(std::string_view pattern, int16_t attribute, uint16_t 
     pf_.bridge.Read(At(findBuffer), found, sizeof found);
     if (!exact || (found[kFoundAttribute] & 0x1F) == wanted) {
       if (keep) {
-        Record record{};
-        std::copy(found + kFoundAttribute, found + kFoundName, record.begin());
-        const uint8_t* name = found + kFoundName;
-        const size_t length = std::find(name, name + 12, uint8_t{0}) - name;
-        std::fill(std::copy(name, name + length, record.begin() + kRecordName), record.end(), uint8_t{' '});
+        // The fields from the attribute on, then the name padded with spaces.
+        Record record = DirEntryRecord::FromBytes(found + kFoundAttribute);
+        const auto end = std::find(record.name.begin(), record.name.end(), '\0');
+        std::fill(end, record.name.end(), ' ');
         keep->Add(record);
       }
       ++taken;
@@ -131,7 +129,9 @@ void Toolbox::ListEntries(std::string_view pattern, int16_t attribute, platform:
   // than conventional memory has room for: the caller's array holds only as many as it
   // was sized for.
   for (const Record& record : kept) {
-    pf_.bridge.Write(destination, record.data(), record.size());
+    uint8_t raw[DirEntryRecord::kSize];
+    record.ToBytes(raw);
+    pf_.bridge.Write(destination, raw, sizeof raw);
     destination = platform::Advance(destination, DirEntryRecord::kSize);
   }
 }
@@ -142,11 +142,8 @@ void Toolbox::CountAndListEntries(std::string_view pattern, int16_t attribute, i
   records.clear();
   if (!CanCall({pattern}, err)) return;
   int32_t taken = 0;
-  std::vector<Record> kept;
-  FindEntries(pattern, attribute, layout::kListFind, &kept, capacity, taken, err);
+  FindEntries(pattern, attribute, layout::kListFind, &records, capacity, taken, err);
   if (err == 0) count = static_cast<int16_t>(std::min<int32_t>(taken, INT16_MAX));
-  records.reserve(kept.size());
-  for (const Record& record : kept) records.push_back(DirEntryRecord::FromBytes(record.data()));
 }
 
 int16_t Toolbox::DriveStatus(std::string_view drive) {

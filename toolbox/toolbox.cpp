@@ -38,6 +38,16 @@ DirEntryRecord DirEntryRecord::FromBytes(const uint8_t* raw) {
   return record;
 }
 
+void DirEntryRecord::ToBytes(uint8_t* raw) const {
+  raw[0] = attribute;
+  raw[1] = static_cast<uint8_t>(time);
+  raw[2] = static_cast<uint8_t>(time >> 8);
+  raw[3] = static_cast<uint8_t>(date);
+  raw[4] = static_cast<uint8_t>(date >> 8);
+  for (int i = 0; i < 4; ++i) raw[5 + i] = static_cast<uint8_t>(size >> (8 * i));
+  std::copy(name.begin(), name.end(), raw + 9);
+}
+
 Toolbox::Toolbox(platform::Platform& platform) : pf_(platform), recorded_(std::make_shared<uint16_t>(0)) {
   if (const auto block = pf_.bridge.Allocate(layout::kTotal)) {
     buffers_ = *block;

@@ -35,8 +35,9 @@ struct DirEntryRecord {
 
   // The record at the given address of conventional memory.
   static DirEntryRecord ReadFrom(const platform::Bridge& bridge, platform::FarAddress at);
-  // The record in its kSize bytes.
+  // The record in its kSize bytes, and back.
   static DirEntryRecord FromBytes(const uint8_t* raw);
+  void ToBytes(uint8_t* raw) const;
   std::string Name() const { return std::string(name.data(), name.size()); }
 };
 
@@ -138,9 +139,8 @@ class Toolbox {
   bool CanCall(std::initializer_list<std::string_view> names, int16_t& err) const;
   // Keeps at most capacity records in kept when it is given (the ones whose names come
   // first when more match), and counts every match in taken.
-  void FindEntries(std::string_view pattern, int16_t attribute, uint16_t findBuffer,
-                   std::vector<std::array<uint8_t, DirEntryRecord::kSize>>* kept, int32_t capacity, int32_t& taken,
-                   int16_t& err);
+  void FindEntries(std::string_view pattern, int16_t attribute, uint16_t findBuffer, std::vector<DirEntryRecord>* kept,
+                   int32_t capacity, int32_t& taken, int16_t& err);
 
   platform::Platform& pf_;
   platform::FarAddress buffers_{};
