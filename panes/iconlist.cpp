@@ -149,7 +149,10 @@ void DrawIconPanel(Program& program, int16_t side) {
 
 namespace {
 
-void DrawIconPage(Program& program, int16_t side) {
+// The page of the side's icons; with `from`, a side that has just drawn the same page
+// of the same list, each icon is the picture that side's grid shows in its place
+// instead of its file read again.
+void DrawIconPage(Program& program, int16_t side, const int16_t* from = nullptr) {
   const SideLayout& layout = LayoutOf(side);
   auto& pane = program.pane(side);
   auto& screen = program.pf.screen;
@@ -181,10 +184,16 @@ void DrawIconPage(Program& program, int16_t side) {
   for (int r = 1; r <= rows::kIconGridRows && i <= pane.iconCount; ++r) {
     for (int j = 1; j <= rows::kIconGridColumns && i <= pane.iconCount; ++j, ++i) {
       const std::string& name = pane.iconNames[static_cast<size_t>(i - 1)];
-      // A file that is missing or not an icon just leaves its place empty.
-      int16_t error = 0;
-      DrawIconFile(program.toolbox, screen, path + separator + name, static_cast<int16_t>(IconColumnX(layout, j) + 4),
-                   static_cast<int16_t>(IconRowY(r)), error);
+      const int x = IconColumnX(layout, j) + 4, y = IconRowY(r);
+      if (from != nullptr) {
+        const int from_x = IconColumnX(LayoutOf(*from), j) + 4;
+        screen.RestoreRect(x, y, screen.SaveRect(from_x, y, from_x + 31, y + 31));
+      } else {
+        // A file that is missing or not an icon just leaves its place empty.
+        int16_t error = 0;
+        DrawIconFile(program.toolbox, screen, path + separator + name, static_cast<int16_t>(x), static_cast<int16_t>(y),
+                     error);
+      }
       const std::string shown = name.size() >= 4 ? name.substr(0, name.size() - 4) : std::string{};
       DrawListText(screen, shown, NameOffset(shown) + IconColumnX(layout, j) - 13, IconRowY(r) + 33);
     }
@@ -195,6 +204,10 @@ void DrawIconPage(Program& program, int16_t side) {
 
 void DrawIconGrid(Program& program, int16_t side) {
   RedrawWithPointerHidden(program.mouse, 0.3f, [&] { DrawIconPage(program, side); });
+}
+
+void DrawIconGridLike(Program& program, int16_t side, int16_t from) {
+  RedrawWithPointerHidden(program.mouse, 0.3f, [&] { DrawIconPage(program, side, &from); });
 }
 
 int16_t PageIcons(Pane& pane, int16_t direction) { return PageOffset(pane.iconPage, pane.iconCount, kPage, direction); }

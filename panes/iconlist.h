@@ -26,6 +26,10 @@ void DrawIconPanel(Program& program, int16_t side);
 // The icon area with its captions and the page of icons, with the pointer hidden,
 // then the pause of 0.3 s and the wait for the release.
 void DrawIconGrid(Program& program, int16_t side);
+// The same for a side whose list and page are those of side `from`, whose grid has
+// just been drawn: the icons are the pictures that grid shows, not their files read
+// again (a missing file or one that is no icon leaves the place empty there too).
+void DrawIconGridLike(Program& program, int16_t side, int16_t from);
 int16_t PageIcons(Pane& pane, int16_t direction);
 // Where a name of n characters starts under its icon, from the column's x - 13.
 int16_t NameOffset(std::string_view name);

@@ -41,7 +41,7 @@ void ResetPaneLike(Program& program, int16_t side, int16_t from) {
   CopyDirList(program, side, from);
   pane.iconPage = 0;
   CopyIconList(program, side, from);
-  DrawIconGrid(program, side);
+  DrawIconGridLike(program, side, from);
 }
 
 }  // namespace morvante

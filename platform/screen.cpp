@@ -94,16 +94,23 @@ void Screen::FloodFill(int x, int y, int colour) {
   }
 }
 
+static_assert(Screen::kWidth == pc::Display::kWidth && Screen::kHeight == pc::Display::kHeight);
+
 SavedRect Screen::SaveRect(int x1, int y1, int x2, int y2) const {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   SavedRect saved;
   saved.width = x2 - x1 + 1;
   saved.height = y2 - y1 + 1;
-  saved.pixels.resize(static_cast<size_t>(saved.width) * saved.height);
-  for (int y = 0; y < saved.height; ++y)
-    for (int x = 0; x < saved.width; ++x)
-      saved.pixels[static_cast<size_t>(y) * saved.width + x] = machine_.display.Pixel(x1 + x, y1 + y);
+  saved.pixels.assign(static_cast<size_t>(saved.width) * saved.height, 0);
+  // Row after row, the part on the screen copied; what lies outside it reads 0.
+  const int left = std::max(x1, 0), right = std::min(x2, kWidth - 1);
+  const std::vector<uint8_t>& pixels = machine_.display.pixels();
+  for (int y = std::max(y1, 0); y <= std::min(y2, kHeight - 1) && left <= right; ++y) {
+    const uint8_t* from = pixels.data() + static_cast<size_t>(y) * pc::Display::kWidth + left;
+    std::copy(from, from + (right - left + 1),
+              saved.pixels.begin() + static_cast<std::ptrdiff_t>(y - y1) * saved.width + (left - x1));
+  }
   return saved;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "makescrn/makescrn.h"
+#include "panes/iconlist.h"
 #include "screentext/layout.h"
 #include "screentext/screentext.h"
 #include "tests/browse/browse_support.h"
@@ -109,6 +110,35 @@ TEST(MainScreen, EveryButtonIsAFrameOfGreyWithAGreyRowBetweenTwoButtons) {
     EXPECT_EQ(b.Pixel(300, y - 1), 0);
     EXPECT_EQ(b.Pixel(300, y + 1), 0);
   }
+}
+
+// Both panes start on one folder: the right grid, drawn from the left one's pictures,
+// is what a reading of the folder's icon files shows there, the place of a file that
+// is no icon (the wrong size) empty in both.
+TEST(MainScreen, TheRightGridStartsAsAReadingOfItsFilesShowsIt) {
+  testing_support::TempDir c;
+  c.Write("A.ICO", browse_test::SolidIcon(4));
+  c.Write("B.ICO", std::string(100, 'x'));
+  std::vector<uint8_t> stripes(512);
+  for (size_t i = 0; i < stripes.size(); ++i) stripes[i] = static_cast<uint8_t>(0x10 * (i % 16) + (i / 16) % 16);
+  c.Write("C.ICO", browse_test::IconBytes(stripes));
+  c.Write("D.ICO", browse_test::SolidIcon(9));
+  Browser b({{'C', c.path()}});
+  b.program.backgroundColour = 15;
+  b.pane(1).path = b.pane(2).path = "C:\\";
+  morvante::DrawMainScreen(b.program);
+  const auto area = [&b] {
+    std::vector<int> pixels;
+    for (int y = 104; y <= 449; ++y)
+      for (int x = 323; x <= 631; ++x) pixels.push_back(b.Pixel(x, y));
+    return pixels;
+  };
+  const std::vector<int> started = area();
+  int shown = 0;
+  for (int p : started) shown += p != 15 && p != 0;
+  ASSERT_GT(shown, 3 * 32 * 32);  // three icons at least, beside the names and captions
+  morvante::DrawIconGrid(b.program, 2);
+  EXPECT_EQ(started, area());
 }
 
 TEST(MainScreen, BackgroundColourZeroLeavesTheIconAreasBlackInsideBlackFrames) {
