@@ -54,7 +54,7 @@ void ReadIconList(Program& program, int16_t side) {
   names.reserve(records.size() + kRoomForCopies);
   sizes.reserve(records.size() + kRoomForCopies);
   for (const auto& record : records) {
-    names.push_back(record.Name());
+    names.emplace_back(record.name.data(), record.name.size());
     sizes.push_back(static_cast<int32_t>(record.size));
   }
   const int n = static_cast<int>(names.size());

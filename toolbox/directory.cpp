@@ -90,13 +90,16 @@ void Toolbox::FindEntries(std::string_view pattern, int16_t attribute, uint16_t 
   err = ErrorOf(CallDos(first));
   std::optional<Kept> keep;
   if (kept != nullptr) keep.emplace(*kept, capacity);
+  // Only the found entry's part of the buffer is read: the fields from the attribute
+  // on and the name.
+  const platform::FarAddress entry = At(static_cast<uint16_t>(findBuffer + kFoundAttribute));
   while (err == 0) {
-    uint8_t found[layout::kFindSize] = {};
-    pf_.bridge.Read(At(findBuffer), found, sizeof found);
-    if (!exact || (found[kFoundAttribute] & 0x1F) == wanted) {
+    uint8_t found[DirEntryRecord::kSize];
+    pf_.bridge.Read(entry, found, sizeof found);
+    if (!exact || (found[0] & 0x1F) == wanted) {
       if (keep) {
-        // The fields from the attribute on, then the name padded with spaces.
-        Record record = DirEntryRecord::FromBytes(found + kFoundAttribute);
+        // The record as it lies there, then its name padded with spaces.
+        Record record = DirEntryRecord::FromBytes(found);
         const auto end = std::find(record.name.begin(), record.name.end(), '\0');
         std::fill(end, record.name.end(), ' ');
         keep->Add(record);

@@ -5,11 +5,26 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 
 namespace pc::dos {
 namespace {
 
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+// The slot hash of a DOS name: its 11 bytes as two numbers, mixed so that every byte
+// moves the low bits the table goes by (the names of one folder mostly differ in a
+// few bytes). A read of 10,000 names hashes each once, and this costs a few
+// instructions where a general string hash costs some sixty.
+size_t NameHash(const Fcb11& name) {
+  uint64_t a = 0, b = 0;
+  std::memcpy(&a, name.data(), 8);
+  std::memcpy(&b, name.data() + 8, 3);
+  uint64_t x = a * 0x9E3779B97F4A7C15ull + b;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return static_cast<size_t>(x ^ (x >> 31));
+}
 
 // The first eight bytes of a name as a big-endian number, shorter names padded with
 // zero bytes: host names hold no zero byte, so one prefix below another means the
@@ -88,7 +103,7 @@ void Directory::ResetIndex(size_t entries) {
 
 size_t Directory::SlotOf(const std::vector<DirEntry>& entries, const Fcb11& name) const {
   const size_t mask = by_dos_.size() - 1;
-  size_t slot = std::hash<std::string_view>{}(std::string_view(name.data(), name.size())) & mask;
+  size_t slot = NameHash(name) & mask;
   while (by_dos_[slot] != 0 && entries[by_dos_[slot] - 1].fcb != name) slot = (slot + 1) & mask;
   return slot;
 }
