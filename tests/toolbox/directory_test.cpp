@@ -137,7 +137,7 @@ TEST(Listing, NoMatchOrMissingPath) {
   }
 }
 
-TEST(Listing, EmptySpecGives2WithoutDos) {
+TEST(Listing, EmptyPatternGives2WithoutDos) {
   Tree t;
   t.rig.Count();
   int16_t count = 7, err = 0;
