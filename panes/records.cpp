@@ -1,7 +1,7 @@
 #include "panes/records.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "names/names.h"
