@@ -32,7 +32,10 @@ bool NameBefore(const Record& a, const Record& b) { return std::memcmp(a.name.da
 // The records of a listing, at most capacity of them. Once more entries come than it
 // holds, it keeps the ones whose names come first: the array becomes a heap with the
 // greatest name on top, which each smaller newcomer replaces, and at the end of the
-// search it is sorted by name (the panes then find their lists in order).
+// search it is sorted by name (the panes then find their lists in order). DOS mostly
+// finds a directory's entries in name order: while they come so, the array is in order
+// already, its last name the greatest, and a newcomer after it cannot come in; the
+// heap is made only when one comes out of order.
 class Kept {
  public:
   Kept(std::vector<Record>& records, int32_t capacity)
@@ -42,11 +45,13 @@ class Kept {
 
   void Add(const Record& record) {
     if (records_.size() < capacity_) {
+      if (in_order_ && !records_.empty() && NameBefore(record, records_.back())) in_order_ = false;
       records_.push_back(record);
       return;
     }
     if (capacity_ == 0) return;
     if (!heap_) {
+      if (in_order_ && !NameBefore(record, records_.back())) return;
       std::make_heap(records_.begin(), records_.end(), NameBefore);
       heap_ = true;
     }
@@ -63,6 +68,7 @@ class Kept {
  private:
   size_t capacity_;
   bool heap_ = false;
+  bool in_order_ = true;
   std::vector<Record>& records_;
 };
 

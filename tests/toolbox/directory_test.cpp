@@ -99,6 +99,33 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"C:\\A.ICO", 0, {"A.ICO"}, 1},
         ListCase{"C:\\*.ICO", -32, {}, 0}));
 
+// Host names whose byte order is not their DOS names' (lower case sorts after upper
+// case on the host): the search finds them out of name order, and the records kept
+// are still the names that come first, in name order.
+TEST(Listing, CountAndListKeepsTheFirstNamesOfASearchOutOfOrder) {
+  OneDrive t;
+  for (const char* name : {"d.ico", "B.ICO", "a.ico", "E.ICO", "c.ico"}) t.dir.Write(name, std::string(766, 'i'));
+  const struct {
+    int32_t capacity;
+    std::vector<std::string> names;
+  } cases[] = {{1, {"A.ICO"}}, {3, {"A.ICO", "B.ICO", "C.ICO"}}, {5, {"A.ICO", "B.ICO", "C.ICO", "D.ICO", "E.ICO"}}};
+  for (const auto& c : cases) {
+    int16_t count = -1, err = -1;
+    std::vector<DirEntryRecord> records;
+    t.tb.CountAndListEntries("C:\\*.ICO", 0, c.capacity, count, records, err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(count, 5) << c.capacity;
+    std::vector<std::string> names;
+    for (const DirEntryRecord& r : records) names.push_back(r.Name().substr(0, r.Name().find(' ')));
+    if (c.capacity < 5) {
+      EXPECT_EQ(names, c.names) << c.capacity;
+    } else {
+      std::sort(names.begin(), names.end());  // all of them, in the order the search found them
+      EXPECT_EQ(names, c.names);
+    }
+  }
+}
+
 TEST(Listing, RecordsCarryTheFindBufferFields) {
   Tree t;
   const auto records = t.rig.List("C:\\*.ICO", 0);
