@@ -33,7 +33,6 @@ std::vector<DirEntryRecord> ReadEntries(Toolbox& toolbox, platform::Bridge& brid
       return std::memcmp(a.name.data(), b.name.data(), a.name.size()) < 0;
     };
     std::nth_element(records.begin(), records.begin() + n, records.end(), before);
-    records.resize(static_cast<size_t>(n));
   }
   // An array of n zero-filled records: those the search did not fill stay zero (an
   // empty search gives the one all-zero record).

@@ -24,10 +24,10 @@ constexpr uint16_t kFoundAttribute = 21;
 static_assert(kFoundAttribute + DirEntryRecord::kSize <= layout::kFindSize);
 constexpr int16_t kNoMoreFiles = 18;
 
-using Record = DirEntryRecord;
-
 // Byte order of the space-padded name fields, as the panes sort them.
-bool NameBefore(const Record& a, const Record& b) { return std::memcmp(a.name.data(), b.name.data(), a.name.size()) < 0; }
+bool NameBefore(const DirEntryRecord& a, const DirEntryRecord& b) {
+  return std::memcmp(a.name.data(), b.name.data(), a.name.size()) < 0;
+}
 
 // The records of a listing, at most capacity of them. Once more entries come than it
 // holds, it keeps the ones whose names come first: the array becomes a heap with the
@@ -38,12 +38,12 @@ bool NameBefore(const Record& a, const Record& b) { return std::memcmp(a.name.da
 // heap is made only when one comes out of order.
 class Kept {
  public:
-  Kept(std::vector<Record>& records, int32_t capacity)
+  Kept(std::vector<DirEntryRecord>& records, int32_t capacity)
       : capacity_(capacity < 0 ? 0 : static_cast<size_t>(capacity)), records_(records) {
     records_.clear();
   }
 
-  void Add(const Record& record) {
+  void Add(const DirEntryRecord& record) {
     if (records_.size() < capacity_) {
       if (in_order_ && !records_.empty() && NameBefore(record, records_.back())) in_order_ = false;
       records_.push_back(record);
@@ -69,7 +69,7 @@ class Kept {
   size_t capacity_;
   bool heap_ = false;
   bool in_order_ = true;
-  std::vector<Record>& records_;
+  std::vector<DirEntryRecord>& records_;
 };
 
 // The DOS drive number of a drive text: the first character's code AND 31, 0 (the
@@ -81,7 +81,7 @@ uint8_t DriveNumber(std::string_view drive) {
 }  // namespace
 
 void Toolbox::FindEntries(std::string_view pattern, int16_t attribute, uint16_t findBuffer,
-                          std::vector<Record>* kept, int32_t capacity, int32_t& taken, int16_t& err) {
+                          std::vector<DirEntryRecord>* kept, int32_t capacity, int32_t& taken, int16_t& err) {
   taken = 0;
   CriticalErrorGuard guard(*this);
   FindBufferSwap swap(*this, findBuffer);
@@ -105,7 +105,7 @@ void Toolbox::FindEntries(std::string_view pattern, int16_t attribute, uint16_t 
     if (!exact || (found[0] & 0x1F) == wanted) {
       if (keep) {
         // The record as it lies there, then its name padded with spaces.
-        Record record = DirEntryRecord::FromBytes(found);
+        DirEntryRecord record = DirEntryRecord::FromBytes(found);
         const auto end = std::find(record.name.begin(), record.name.end(), '\0');
         std::fill(end, record.name.end(), ' ');
         keep->Add(record);
@@ -130,14 +130,14 @@ void Toolbox::ListEntries(std::string_view pattern, int16_t attribute, platform:
                           int32_t capacity, int16_t& err) {
   if (!CanCall({pattern}, err)) return;
   int32_t taken = 0;
-  std::vector<Record> kept;
+  std::vector<DirEntryRecord> kept;
   // The caller sized its array for the count it found, so that many mostly come.
   kept.reserve(capacity < 0 ? 0 : static_cast<size_t>(capacity));
   FindEntries(pattern, attribute, layout::kListFind, &kept, capacity, taken, err);
   // Entries can appear between the count and the listing, and a directory can hold more
   // than conventional memory has room for: the caller's array holds only as many as it
   // was sized for.
-  for (const Record& record : kept) {
+  for (const DirEntryRecord& record : kept) {
     uint8_t raw[DirEntryRecord::kSize];
     record.ToBytes(raw);
     pf_.bridge.Write(destination, raw, sizeof raw);

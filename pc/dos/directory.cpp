@@ -120,10 +120,15 @@ size_t Directory::IndexAfter(const std::string& host_name) const {
   return static_cast<size_t>(it - entries_.begin());
 }
 
-const DirEntry* Directory::FindHost(const std::string& host_name) const {
+size_t Directory::IndexOf(const std::string& host_name) const {
   const auto it = std::lower_bound(entries_.begin(), entries_.end(), host_name,
                                    [](const DirEntry& e, const std::string& h) { return e.host < h; });
-  return (it != entries_.end() && it->host == host_name) ? &*it : nullptr;
+  return static_cast<size_t>(it - entries_.begin());
+}
+
+const DirEntry* Directory::FindHost(const std::string& host_name) const {
+  const size_t i = IndexOf(host_name);
+  return (i < entries_.size() && entries_[i].host == host_name) ? &entries_[i] : nullptr;
 }
 
 void Directory::ForgetStatus(const std::string& host) {
@@ -266,11 +271,10 @@ void Directory::IndexEntries() {
 }
 
 void Directory::RemoveEntry(const std::string& host) {
-  const auto it = std::lower_bound(entries_.begin(), entries_.end(), host,
-                                   [](const DirEntry& e, const std::string& h) { return e.host < h; });
-  if (it == entries_.end() || it->host != host) return;
-  given_[host] = it->fcb;
-  entries_.erase(it);
+  const DirEntry* e = FindHost(host);
+  if (e == nullptr) return;
+  given_[host] = e->fcb;
+  entries_.erase(entries_.begin() + (e - entries_.data()));
   // The host lists the directory in an order of its own after a change: the next read
   // is compared with nothing and builds the view anew.
   read_order_.clear();
@@ -279,14 +283,12 @@ void Directory::RemoveEntry(const std::string& host) {
 }
 
 void Directory::AddEntry(const std::string& host, EntryKind kind) {
-  const auto it = std::lower_bound(entries_.begin(), entries_.end(), host,
-                                   [](const DirEntry& e, const std::string& h) { return e.host < h; });
-  if (it != entries_.end() && it->host == host) return;
-  const auto i = static_cast<size_t>(it - entries_.begin());
+  const size_t i = IndexOf(host);
+  if (i < entries_.size() && entries_[i].host == host) return;
   DirEntry added;
   added.host = host;
   added.kind = kind;
-  entries_.insert(it, std::move(added));
+  entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(i), std::move(added));
   read_order_.clear();
   if (by_dos_.size() < 2 * entries_.size()) {
     IndexEntries();

@@ -65,6 +65,8 @@ class Directory {
   const DirEntry* FindHost(const std::string& host_name) const;
   // The index of the first entry whose host name sorts after `host_name`.
   size_t IndexAfter(const std::string& host_name) const;
+  // The index of the first entry whose host name does not sort before `host_name`.
+  size_t IndexOf(const std::string& host_name) const;
 
   // True when `st`, the directory's status now, shows no change since the last read
   // that could be trusted.

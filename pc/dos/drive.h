@@ -80,9 +80,9 @@ class Drive {
   virtual bool Present() = 0;
 
   // The view of directory `dir`, read again when it changed; nullptr with `error` (an
-  // errno) when it is not there. A view lives as long as the drive: each later
-  // listing of the same directory brings that same view up to date. A directory that is there but cannot be read shows
-  // no entries, so a search still finds its "." and "..".
+  // errno) when it is not there. A view lives as long as the drive: each later listing
+  // of the same directory brings that same view up to date. A directory that is there
+  // but cannot be read shows no entries, so a search still finds its "." and "..".
   virtual Directory* Listing(const std::string& dir, int& error) = 0;
   // The view as last read, without looking at the host; nullptr when never read.
   virtual Directory* Peek(const std::string& dir) = 0;

@@ -35,6 +35,21 @@ void PrintTo(const ListCase& c, std::ostream* os) { *os << '"' << c.pattern << "
 
 class Listing : public ::testing::TestWithParam<ListCase> {};
 
+// What CountAndListEntries gives: the count, the error and the records' names without
+// their padding, in the order of the records.
+struct Listed {
+  int16_t count = -1, err = -1;
+  std::vector<std::string> names;
+};
+
+Listed CountAndList(morvante::Toolbox& tb, const char* pattern, int16_t attribute, int32_t capacity) {
+  Listed listed;
+  std::vector<DirEntryRecord> records;
+  tb.CountAndListEntries(pattern, attribute, capacity, listed.count, records, listed.err);
+  for (const DirEntryRecord& r : records) listed.names.push_back(r.Name().substr(0, r.Name().find(' ')));
+  return listed;
+}
+
 TEST_P(Listing, CountAndListAgree) {
   Tree t;
   const ListCase& c = GetParam();
@@ -46,17 +61,13 @@ TEST_P(Listing, CountAndListAgree) {
     EXPECT_EQ(t.rig.Names(c.pattern, c.attribute), c.names);
   }
   // The one search that counts and lists gives the same count and the same records.
-  int16_t together = -1;
-  std::vector<DirEntryRecord> records;
-  t.tb.CountAndListEntries(c.pattern, c.attribute, 100, together, records, err);
-  EXPECT_EQ(err, 0);
-  EXPECT_EQ(together, c.count);
-  EXPECT_EQ(static_cast<int>(records.size()), c.count);
+  Listed together = CountAndList(t.tb, c.pattern, c.attribute, 100);
+  EXPECT_EQ(together.err, 0);
+  EXPECT_EQ(together.count, c.count);
+  EXPECT_EQ(static_cast<int>(together.names.size()), c.count);
   if (static_cast<int>(c.names.size()) == c.count) {
-    std::vector<std::string> names;
-    for (const DirEntryRecord& r : records) names.push_back(r.Name().substr(0, r.Name().find(' ')));
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, c.names);
+    std::sort(together.names.begin(), together.names.end());
+    EXPECT_EQ(together.names, c.names);
   }
 }
 
@@ -69,14 +80,10 @@ TEST(Listing, CountAndListKeepsTheFirstNamesWhenShort) {
     std::vector<std::string> names;
   } cases[] = {{0, {}}, {1, {"A.ICO"}}, {2, {"A.ICO", "B.ICO"}}, {4, {"A.ICO", "B.ICO", "NOEXT", "README.TXT"}}};
   for (const auto& c : cases) {
-    int16_t count = -1, err = -1;
-    std::vector<DirEntryRecord> records;
-    t.tb.CountAndListEntries("C:\\*.*", 17, c.capacity, count, records, err);
-    EXPECT_EQ(err, 0);
-    EXPECT_EQ(count, 6) << c.capacity;
-    std::vector<std::string> names;
-    for (const DirEntryRecord& r : records) names.push_back(r.Name().substr(0, r.Name().find(' ')));
-    EXPECT_EQ(names, c.names) << c.capacity;
+    const Listed listed = CountAndList(t.tb, "C:\\*.*", 17, c.capacity);
+    EXPECT_EQ(listed.err, 0);
+    EXPECT_EQ(listed.count, 6) << c.capacity;
+    EXPECT_EQ(listed.names, c.names) << c.capacity;
   }
 }
 
@@ -110,19 +117,12 @@ TEST(Listing, CountAndListKeepsTheFirstNamesOfASearchOutOfOrder) {
     std::vector<std::string> names;
   } cases[] = {{1, {"A.ICO"}}, {3, {"A.ICO", "B.ICO", "C.ICO"}}, {5, {"A.ICO", "B.ICO", "C.ICO", "D.ICO", "E.ICO"}}};
   for (const auto& c : cases) {
-    int16_t count = -1, err = -1;
-    std::vector<DirEntryRecord> records;
-    t.tb.CountAndListEntries("C:\\*.ICO", 0, c.capacity, count, records, err);
-    EXPECT_EQ(err, 0);
-    EXPECT_EQ(count, 5) << c.capacity;
-    std::vector<std::string> names;
-    for (const DirEntryRecord& r : records) names.push_back(r.Name().substr(0, r.Name().find(' ')));
-    if (c.capacity < 5) {
-      EXPECT_EQ(names, c.names) << c.capacity;
-    } else {
-      std::sort(names.begin(), names.end());  // all of them, in the order the search found them
-      EXPECT_EQ(names, c.names);
-    }
+    Listed listed = CountAndList(t.tb, "C:\\*.ICO", 0, c.capacity);
+    EXPECT_EQ(listed.err, 0);
+    EXPECT_EQ(listed.count, 5) << c.capacity;
+    // All of them come in the order the search found them.
+    if (c.capacity == 5) std::sort(listed.names.begin(), listed.names.end());
+    EXPECT_EQ(listed.names, c.names) << c.capacity;
   }
 }
 
