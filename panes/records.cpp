@@ -59,6 +59,17 @@ std::string TrimSpaces(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
+void TrimSpacesInPlace(std::string& text) {
+  if (text.empty() || (text.front() != ' ' && text.back() != ' ')) return;
+  const auto last = text.find_last_not_of(' ');
+  if (last == std::string::npos) {
+    text.clear();
+    return;
+  }
+  text.resize(last + 1);
+  text.erase(0, text.find_first_not_of(' '));
+}
+
 int16_t PageOffset(int16_t& offset, int16_t count, int16_t page, int16_t direction) {
   if (direction == kUpOrBack) {
     const int16_t unchanged = offset < page ? 1 : 0;

@@ -32,6 +32,8 @@ bool CanNameFilesIn(const std::string& path);
 // The text without its leading and trailing spaces (other characters, NUL among them,
 // are kept).
 std::string TrimSpaces(std::string_view text);
+// The same, where the text stands: a text with no space at either end is only looked at.
+void TrimSpacesInPlace(std::string& text);
 
 // Byte order of two names, comparing the bytes as unsigned values. Inline, and the
 // first eight bytes compared as one big-endian number when both names have them: the

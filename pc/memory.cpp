@@ -11,9 +11,19 @@ Memory::Memory() : bytes_(static_cast<uint8_t*>(std::calloc(kSize, 1))) {
 }
 
 void Memory::Reset() {
-  std::memset(bytes_.get(), 0, written_end_);
-  written_end_ = 0;
+  ZeroWritten(0, kSize);
+  written_.fill(0);
   blocks_.clear();
+}
+
+void Memory::ZeroWritten(uint32_t linear, uint32_t n) {
+  const uint32_t end = linear + n;
+  for (uint32_t at = linear; at < end;) {
+    const uint32_t page = at >> kPageShift;
+    const uint32_t page_end = std::min(end, (page + 1) << kPageShift);
+    if (Written(page)) std::memset(bytes_.get() + at, 0, page_end - at);
+    at = page_end;
+  }
 }
 
 uint16_t Memory::Read16(uint32_t linear) const {
@@ -90,9 +100,7 @@ std::optional<FarPtr> Memory::Allocate(uint32_t bytes) {
   if (candidate + paragraphs > kEndSegment) return std::nullopt;
   const auto seg = static_cast<uint16_t>(candidate);
   blocks_[seg] = paragraphs;
-  // Zero what may have been written; above written_end_ the megabyte is zero still.
-  const uint32_t start = Linear(seg, 0), end = start + paragraphs * 16;
-  if (start < written_end_) Fill(start, 0, std::min(end, written_end_) - start);
+  ZeroWritten(Linear(seg, 0), paragraphs * 16);
   return FarPtr{seg, 0};
 }
 

@@ -3,6 +3,7 @@
 // wrapping at 1 MiB as on an 8086. The interrupt vector table lives at 0000:0000.
 // A small allocator hands out paragraph-aligned blocks above the vector table and the
 // BIOS data area, for the program's DOS-facing buffers.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -63,8 +64,13 @@ class Memory {
  private:
   // Notes that n bytes from linear (within the megabyte) are written.
   void Touch(uint32_t linear, size_t n) {
-    if (linear + n > written_end_) written_end_ = static_cast<uint32_t>(linear + n);
+    if (n == 0) return;
+    const uint32_t last = (linear + static_cast<uint32_t>(n) - 1) >> kPageShift;
+    for (uint32_t page = linear >> kPageShift; page <= last; ++page) written_[page >> 6] |= uint64_t{1} << (page & 63);
   }
+  bool Written(uint32_t page) const { return (written_[page >> 6] >> (page & 63)) & 1; }
+  // Zeroes what was written of the n bytes from linear; the rest is zero still.
+  void ZeroWritten(uint32_t linear, uint32_t n);
 
   struct FreeBytes {
     void operator()(uint8_t* p) const { std::free(p); }
@@ -72,9 +78,11 @@ class Memory {
   // From calloc: the system hands the megabyte over zeroed, so the pages a run never
   // touches cost it nothing, not even the zeroing.
   std::unique_ptr<uint8_t[], FreeBytes> bytes_;
-  // Nothing at or above this address was ever written: it is zero still, and a block
-  // there needs no zero-filling (which would touch, and so cost, its pages).
-  uint32_t written_end_ = 0;
+  // The 4 KiB pages of the megabyte ever written, a bit each: the others are zero
+  // still, and a block there needs no zero-filling (which would touch, and so cost,
+  // their pages; a block of the program's is mostly its own first use of them).
+  static constexpr uint32_t kPageShift = 12;
+  std::array<uint64_t, (kSize >> kPageShift) / 64> written_{};
   std::map<uint16_t, uint32_t> blocks_;  // first segment -> paragraphs
 };
 

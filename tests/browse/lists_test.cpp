@@ -6,6 +6,7 @@
 #include "panes/drives.h"
 #include "panes/explattr.h"
 #include "panes/iconlist.h"
+#include "panes/records.h"
 #include "tests/browse/browse_support.h"
 
 namespace {
@@ -85,6 +86,17 @@ TEST(PageRules, IconGridPagesByThirtyTwo) {
     b.pane(2).iconPage = c.offset;
     EXPECT_EQ(morvante::PageIcons(b.program.pane(2), c.direction), c.unchanged) << c.count << "/" << c.offset;
     EXPECT_EQ(b.pane(2).iconPage, c.after);
+  }
+}
+
+// In place, a name comes out as TrimSpaces gives it, NUL bytes and inner spaces kept.
+TEST(TrimSpaces, InPlaceGivesWhatTheCopyGives) {
+  const std::string cases[] = {"",           " ",          "            ", "A.ICO       ", "  A.ICO",
+                               " A B.ICO  ", "A.ICO",      std::string(12, '\0'), std::string("A\0 ", 3)};
+  for (const std::string& text : cases) {
+    std::string trimmed = text;
+    morvante::TrimSpacesInPlace(trimmed);
+    EXPECT_EQ(trimmed, morvante::TrimSpaces(text)) << '"' << text << '"';
   }
 }
 

@@ -42,6 +42,29 @@ TEST(Memory, EveryBlockComesZeroFilled) {
   }
 }
 
+// Bytes written here and there, one straddling two pages, one far above the rest:
+// blocks that later cover them come zero-filled, whichever of their pages the bytes
+// were on and wherever in a page a block begins.
+TEST(Memory, BlocksOverScatteredWritesComeZeroFilled) {
+  pc::Memory m;
+  const auto big = m.Allocate(0x20000);
+  ASSERT_TRUE(big);
+  const uint32_t base = pc::Memory::Linear(*big);
+  for (uint32_t at : {base + 5, base + 0x0FFF, base + 0x3001, base + 0x1FFFE}) m.Write16(at, 0xA55A);
+  m.Write8(0x9FFFF, 0x77);
+  m.Free(*big);
+  const auto a = m.Allocate(0x1010);  // ends 16 bytes into the second page
+  const auto b = m.Allocate(0x3000);
+  const auto c = m.Allocate(0x1D000);
+  ASSERT_TRUE(a && b && c);
+  EXPECT_TRUE(AllZero(m, *a, 0x1010));
+  EXPECT_TRUE(AllZero(m, *b, 0x3000));
+  EXPECT_TRUE(AllZero(m, *c, 0x1D000));
+  const auto last = m.Allocate(pc::Memory::kEndSegment * 16u - pc::Memory::Linear(*c) - 0x1D000);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(m.Read8(0x9FFFF), 0);
+}
+
 // A reset memory is a fresh one: every byte zero, whatever wrote it (also across the
 // end of the megabyte), and the blocks handed out from the start again.
 TEST(Memory, AResetMemoryIsAsFresh) {
