@@ -131,6 +131,14 @@ const DirEntry* Directory::FindHost(const std::string& host_name) const {
   return (i < entries_.size() && entries_[i].host == host_name) ? &entries_[i] : nullptr;
 }
 
+void Directory::ForgetStatuses() {
+  // Epoch 0 is no status's: past the last number, every entry's status is forgotten
+  // and the count starts again.
+  if (++status_epoch_ != 0) return;
+  for (const DirEntry& e : entries_) e.status.epoch = 0;
+  status_epoch_ = 1;
+}
+
 void Directory::ForgetStatus(const std::string& host) {
   if (const DirEntry* e = FindHost(host)) e->status.epoch = 0;
 }
@@ -183,7 +191,7 @@ void Directory::Rebuild(std::vector<HostEntry> found) {
     for (uint32_t i = 0; i < order.size(); ++i) order[i] = NameKey{NamePrefix(found[i].host), i};
     SortByName(order, found);
     // Room for DOS's own creates to come, so that an entry added in place moves no
-    // other (a view of 10,000 entries is some 800 KB; room never filled costs nothing).
+    // other (a view of 10,000 entries is some 640 KB; room never filled costs nothing).
     raw.reserve(found.size() + found.size() / 16 + 16);
     raw.resize(found.size());
     read_order_.resize(found.size());

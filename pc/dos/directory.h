@@ -26,13 +26,15 @@ namespace pc::dos {
 enum class EntryKind : uint8_t { kFile, kDirectory, kLink, kOther };
 
 // What a search last read of an entry's host status: only what a listing shows of
-// it, for a view of 10,000 entries holds one per entry and a whole `struct stat`
-// would more than double the view's memory.
+// it, already in DOS's terms, for a view of 10,000 entries holds one per entry and a
+// whole `struct stat` would more than double the view's memory (so the size is the
+// one DOS shows, cut to 32 bits, and the time the packed time and date).
 struct EntryStatus {
-  uint64_t epoch = 0;  // the directory's status epoch it belongs to; 0: none
+  uint32_t epoch = 0;  // the directory's status epoch it belongs to; 0: none
   mode_t mode = 0;
-  int64_t size = 0;
-  int64_t mtime_s = 0;  // the modification time, whole seconds
+  uint32_t size = 0;
+  uint16_t time = 0;
+  uint16_t date = 0;
 };
 
 // One host entry as a read of the directory finds it, before it has a DOS name.
@@ -53,6 +55,10 @@ struct DirEntry {
   bool named() const { return fcb[0] != '\0'; }
   std::string dos() const { return FcbToName(fcb); }
 };
+
+// 64 bytes, most of them the host name (kept within the string itself up to 15 bytes):
+// a view of 10,000 entries is 640 KB of its own.
+static_assert(sizeof(DirEntry) <= 64);
 
 class Directory {
  public:
@@ -103,8 +109,8 @@ class Directory {
   // Entry statuses are kept while searches of the directory follow one another, so
   // that a count and the list that follows it read each file's status once, however
   // long the count took; a write through a handle in this directory forgets them all.
-  uint64_t status_epoch() const { return status_epoch_; }
-  void ForgetStatuses() { ++status_epoch_; }
+  uint32_t status_epoch() const { return status_epoch_; }
+  void ForgetStatuses();
   // A search read or went by the statuses at `now_ns` (CLOCK_MONOTONIC).
   void UseStatuses(int64_t now_ns) { statuses_used_ns_ = now_ns; }
   // True when no search has read or gone by them for `life_ns`: then they no longer
@@ -140,7 +146,7 @@ class Directory {
   // `entries_`; empty when the view holds fewer entries than that read found.
   std::vector<uint32_t> read_order_;
   uint64_t generation_ = 0;
-  uint64_t status_epoch_ = 1;
+  uint32_t status_epoch_ = 1;
   int64_t statuses_used_ns_ = 0;
   bool stale_ = true;
   bool recheck_ = false;

@@ -12,6 +12,13 @@ namespace {
 constexpr uint8_t kAttrReadOnly = 0x01, kAttrHidden = 0x02, kAttrVolume = 0x08, kAttrDirectory = 0x10,
                   kAttrArchive = 0x20;
 
+// What a listing shows of a host status: mode, the size DOS shows and the DOS time.
+EntryStatus ShownStatus(uint32_t epoch, const struct stat& st) {
+  EntryStatus shown{epoch, st.st_mode, static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), 0xFFFFFFFFu))};
+  ToDosTime(st.st_mtim.tv_sec, shown.time, shown.date);
+  return shown;
+}
+
 }  // namespace
 
 Finder::~Finder() {
@@ -89,7 +96,7 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
       struct stat st {};
       const int got = at == 0 && s.held ? s.held->Status(st) : drive->Status(at == 0 ? s.dir : ParentPath(s.dir), st);
       if (got != 0) continue;
-      Fill(dta, kAttrDirectory, st.st_mtim.tv_sec, 0, name);
+      Fill(dta, kAttrDirectory, ShownStatus(0, st), name);
       return Outcome::Ok();
     }
     const DirEntry& e = entries[at - 2];
@@ -115,7 +122,7 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
                       : s.held          ? s.held->EntryStatus(e.host, st)
                                         : drive->Status(JoinPath(s.dir, e.host), st);
       if (got != 0) continue;  // gone since the directory was read
-      shown = EntryStatus{listing->status_epoch(), st.st_mode, st.st_size, st.st_mtim.tv_sec};
+      shown = ShownStatus(listing->status_epoch(), st);
       if (!linked) e.status = shown;
     } else {
       shown = e.status;
@@ -123,7 +130,7 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
     if (S_ISLNK(shown.mode)) continue;  // changed into a link since the directory was read
     if (kind == EntryKind::kFile && (shown.mode & S_IWUSR) == 0) attribute |= kAttrReadOnly;
     s.last_host = e.host;
-    Fill(dta, attribute, shown.mtime_s, shown.size, e.fcb);
+    Fill(dta, attribute, shown, e.fcb);
     return Outcome::Ok();
   }
   s.last_host = entries.empty() ? std::string() : entries.back().host;
@@ -131,11 +138,9 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
   return Outcome::Error(kErrNoMoreFiles);
 }
 
-void Finder::Fill(uint32_t dta, uint8_t attribute, int64_t mtime_s, int64_t host_size, const Fcb11& name) {
-  uint16_t time = 0, date = 0;
-  ToDosTime(static_cast<std::time_t>(mtime_s), time, date);
-  const bool directory = (attribute & kAttrDirectory) != 0;
-  const uint64_t size = directory ? 0 : std::min<uint64_t>(static_cast<uint64_t>(host_size), 0xFFFFFFFFu);
+void Finder::Fill(uint32_t dta, uint8_t attribute, const EntryStatus& shown, const Fcb11& name) {
+  const uint32_t size = (attribute & kAttrDirectory) != 0 ? 0 : shown.size;
+  const uint16_t time = shown.time, date = shown.date;
   uint8_t record[22] = {};
   record[0] = attribute;
   record[1] = static_cast<uint8_t>(time);

@@ -64,9 +64,8 @@ class Finder {
   void End(Search& s);
 
   Outcome Continue(Search& s, uint32_t dta);
-  // The found entry's part of the disk transfer area; `mtime_s` and `host_size` as the
-  // host gives them.
-  void Fill(uint32_t dta, uint8_t attribute, int64_t mtime_s, int64_t host_size, const Fcb11& name);
+  // The found entry's part of the disk transfer area (a directory shows size 0).
+  void Fill(uint32_t dta, uint8_t attribute, const EntryStatus& shown, const Fcb11& name);
 
   // A program may leave searches unfinished; the oldest are forgotten.
   static constexpr size_t kSearches = 64;

@@ -3,7 +3,11 @@
 // list.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -53,6 +57,31 @@ TEST(DosFindNames, ALargeDirectoryListsInByteOrderOfTheNames) {
   std::sort(names.begin(), names.end());
   DosCalls dos(Config({Hd('C', dir.path())}));
   EXPECT_EQ(dos.Names("*.*", 0), names);
+}
+
+// A search shows each file's size as DOS holds it (a file past 4 GiB as the most 32 bits
+// hold) and its time packed, both when it reads the statuses and when the next search
+// goes by the ones it read.
+TEST(DosFindRecords, SizeAndTimeAsDosShowsThemReadOrKept) {
+  testing_support::TempDir dir;
+  const auto big = dir.Write("BIG.ICO", "");
+  std::filesystem::resize_file(big, (uint64_t{5} << 30) + 7);  // sparse
+  const auto dated = dir.Write("DATED.ICO", std::string(766, 'x'));
+  std::tm when{};
+  when.tm_year = 2001 - 1900, when.tm_mon = 1, when.tm_mday = 3, when.tm_hour = 4, when.tm_min = 5, when.tm_sec = 6;
+  when.tm_isdst = -1;
+  const timespec times[2] = {{std::mktime(&when), 0}, {std::mktime(&when), 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, dated.c_str(), times, 0), 0);
+  DosCalls dos(Config({Hd('C', dir.path())}));
+  for (const char* pass : {"read", "kept"}) {
+    const auto found = dos.FindAll("*.ICO", 0);
+    ASSERT_EQ(found.size(), 2u) << pass;
+    EXPECT_EQ(found[0].name, "BIG.ICO") << pass;
+    EXPECT_EQ(found[0].size, 0xFFFFFFFFu) << pass;
+    EXPECT_EQ(found[1].size, 766u) << pass;
+    EXPECT_EQ(found[1].date, ((2001 - 1980) << 9) | (2 << 5) | 3) << pass;
+    EXPECT_EQ(found[1].time, (4 << 11) | (5 << 5) | 3) << pass;
+  }
 }
 
 TEST(DosFindNames, AliasesStayForTheRunAndLookupsReachTheListedEntry) {
