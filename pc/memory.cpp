@@ -26,22 +26,45 @@ void Memory::ZeroWritten(uint32_t linear, uint32_t n) {
   }
 }
 
+// The words are little-endian, as the bytes lie; one that would cross the end of the
+// megabyte wraps byte by byte.
 uint16_t Memory::Read16(uint32_t linear) const {
-  return static_cast<uint16_t>(Read8(linear) | (Read8(linear + 1) << 8));
+  linear &= kSize - 1;
+  if (linear + 2 > kSize) return static_cast<uint16_t>(Read8(linear) | (Read8(linear + 1) << 8));
+  const uint8_t* at = bytes_.get() + linear;
+  return static_cast<uint16_t>(at[0] | (at[1] << 8));
 }
 
 void Memory::Write16(uint32_t linear, uint16_t v) {
-  Write8(linear, static_cast<uint8_t>(v));
-  Write8(linear + 1, static_cast<uint8_t>(v >> 8));
+  linear &= kSize - 1;
+  if (linear + 2 > kSize) {
+    Write8(linear, static_cast<uint8_t>(v));
+    Write8(linear + 1, static_cast<uint8_t>(v >> 8));
+    return;
+  }
+  Touch(linear, 2);
+  uint8_t* at = bytes_.get() + linear;
+  at[0] = static_cast<uint8_t>(v);
+  at[1] = static_cast<uint8_t>(v >> 8);
 }
 
 uint32_t Memory::Read32(uint32_t linear) const {
-  return uint32_t{Read16(linear)} | (uint32_t{Read16(linear + 2)} << 16);
+  linear &= kSize - 1;
+  if (linear + 4 > kSize) return uint32_t{Read16(linear)} | (uint32_t{Read16(linear + 2)} << 16);
+  const uint8_t* at = bytes_.get() + linear;
+  return uint32_t{at[0]} | (uint32_t{at[1]} << 8) | (uint32_t{at[2]} << 16) | (uint32_t{at[3]} << 24);
 }
 
 void Memory::Write32(uint32_t linear, uint32_t v) {
-  Write16(linear, static_cast<uint16_t>(v));
-  Write16(linear + 2, static_cast<uint16_t>(v >> 16));
+  linear &= kSize - 1;
+  if (linear + 4 > kSize) {
+    Write16(linear, static_cast<uint16_t>(v));
+    Write16(linear + 2, static_cast<uint16_t>(v >> 16));
+    return;
+  }
+  Touch(linear, 4);
+  uint8_t* at = bytes_.get() + linear;
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 void Memory::Read(uint32_t linear, void* dst, size_t n) const {

@@ -115,9 +115,10 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
     // What the listing shows of the entry: its mode, size and time.
     EntryStatus shown;
     if (linked || s.one_name || !StatusFresh(e, *listing)) {
-      // The status buffer only where a host call fills it: zeroing one at every step
-      // cost a listing whose statuses were still fresh more than the rest of the step.
-      struct stat st {};
+      // The status buffer only where a host call fills it, and not zeroed first: every
+      // drive fills the whole of it, and zeroing one at every step cost a listing whose
+      // statuses were still fresh more than the rest of the step.
+      struct stat st;
       const int got = linked            ? drive->Status(path, st)
                       : s.held          ? s.held->EntryStatus(e.host, st)
                                         : drive->Status(JoinPath(s.dir, e.host), st);

@@ -65,6 +65,24 @@ TEST(Memory, BlocksOverScatteredWritesComeZeroFilled) {
   EXPECT_EQ(m.Read8(0x9FFFF), 0);
 }
 
+// Words lie little-endian, and one that crosses the end of the megabyte wraps to its
+// start, at every place where it can cross it.
+TEST(Memory, WordsAreLittleEndianAndWrapAtTheEnd) {
+  for (uint32_t back = 1; back <= 5; ++back) {
+    pc::Memory m;
+    const uint32_t at = pc::Memory::kSize - back;
+    m.Write32(at, 0x11223344);
+    const uint8_t bytes[] = {0x44, 0x33, 0x22, 0x11};
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(m.Read8(at + i), bytes[i]) << back << ' ' << i;
+    EXPECT_EQ(m.Read32(at), 0x11223344u) << back;
+    EXPECT_EQ(m.Read16(at + 1), 0x2233) << back;
+    m.Write16(at + 2, 0xBEEF);
+    EXPECT_EQ(m.Read8(at + 2), 0xEF) << back;
+    EXPECT_EQ(m.Read8(at + 3), 0xBE) << back;
+    EXPECT_EQ(m.Read32(at), 0xBEEF3344u) << back;
+  }
+}
+
 // A reset memory is a fresh one: every byte zero, whatever wrote it (also across the
 // end of the megabyte), and the blocks handed out from the start again.
 TEST(Memory, AResetMemoryIsAsFresh) {
