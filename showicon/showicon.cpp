@@ -1,6 +1,7 @@
 #include "showicon/showicon.h"
 
 #include <array>
+#include <cstring>
 #include <string>
 
 // A single 32 x 32, 16-colour icon file is exactly 766 bytes; its 512-byte colour
@@ -17,6 +18,13 @@ constexpr size_t kBitmapSize = 512;
 
 // Icon index 3 and 11 both become 14; nothing becomes 6.
 constexpr std::array<uint8_t, 16> kTranslate{0, 4, 2, 14, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+// The two screen colours of each bitmap byte, the high nibble's first: a row of 16
+// bytes is 16 lookups instead of 32.
+constexpr std::array<std::array<uint8_t, 2>, 256> kTranslatePair = [] {
+  std::array<std::array<uint8_t, 2>, 256> pairs{};
+  for (size_t b = 0; b < 256; ++b) pairs[b] = {kTranslate[b >> 4], kTranslate[b & 15]};
+  return pairs;
+}();
 
 }  // namespace
 
@@ -43,11 +51,8 @@ void DrawIconFile(Toolbox& toolbox, platform::Screen& screen, std::string_view n
     std::array<uint8_t, 32 * 32> colours{};
     for (size_t i = 0; i < 32; ++i) {
       uint8_t* line = colours.data() + 32 * (31 - i);
-      for (size_t j = 0; j < 16; ++j) {
-        const auto b = static_cast<uint8_t>(bitmap[16 * i + j]);
-        line[2 * j] = kTranslate[b >> 4];
-        line[2 * j + 1] = kTranslate[b & 15];
-      }
+      for (size_t j = 0; j < 16; ++j)
+        std::memcpy(line + 2 * j, kTranslatePair[static_cast<uint8_t>(bitmap[16 * i + j])].data(), 2);
     }
     screen.PutPixels(x, y, 32, 32, colours.data());
   }
