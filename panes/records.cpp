@@ -67,7 +67,7 @@ void TrimSpacesInPlace(std::string& text) {
     return;
   }
   text.resize(last + 1);
-  text.erase(0, text.find_first_not_of(' '));
+  if (text.front() == ' ') text.erase(0, text.find_first_not_of(' '));
 }
 
 int16_t PageOffset(int16_t& offset, int16_t count, int16_t page, int16_t direction) {

@@ -1,6 +1,7 @@
 #pragma once
 // Reading a directory listing into the program's own records, and the small helpers
 // that the three list columns share.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -42,11 +43,13 @@ void TrimSpacesInPlace(std::string& text);
 inline bool NameGreater(const std::string& a, const std::string& b) {
   if (a.size() >= 8 && b.size() >= 8) {
     uint64_t x = 0, y = 0;
-    for (size_t i = 0; i < 8; ++i) {
-      x = (x << 8) | static_cast<unsigned char>(a[i]);
-      y = (y << 8) | static_cast<unsigned char>(b[i]);
+    std::memcpy(&x, a.data(), 8);
+    std::memcpy(&y, b.data(), 8);
+    if (x != y) {
+      // As numbers whose highest byte is the name's first.
+      if constexpr (std::endian::native == std::endian::little) x = __builtin_bswap64(x), y = __builtin_bswap64(y);
+      return x > y;
     }
-    if (x != y) return x > y;
   }
   const size_t n = a.size() < b.size() ? a.size() : b.size();
   const int c = std::memcmp(a.data(), b.data(), n);

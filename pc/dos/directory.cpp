@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -31,9 +32,12 @@ size_t NameHash(const Fcb11& name) {
 // name sorts before it in byte order, and equal prefixes leave it to the full names.
 uint64_t NamePrefix(const std::string& name) {
   uint64_t prefix = 0;
-  const size_t n = std::min<size_t>(name.size(), 8);
-  for (size_t i = 0; i < 8; ++i)
-    prefix = (prefix << 8) | (i < n ? static_cast<unsigned char>(name[i]) : 0u);
+  if (name.size() >= 8) {
+    std::memcpy(&prefix, name.data(), 8);
+    if constexpr (std::endian::native == std::endian::little) prefix = __builtin_bswap64(prefix);
+    return prefix;
+  }
+  for (size_t i = 0; i < 8; ++i) prefix = (prefix << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
   return prefix;
 }
 

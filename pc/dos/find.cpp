@@ -44,6 +44,11 @@ Outcome Finder::First(const std::string& pattern, uint8_t attribute, uint32_t dt
   s.at_root = r.at_root;
   s.pattern = r.name;
   s.one_name = std::find(r.name.begin(), r.name.end(), '?') == r.name.end();
+  // The places a name must match are those between the pattern's first and last byte
+  // that is not '?': for "*.ICO" the three of the extension.
+  while (s.match_from < 11 && r.name[s.match_from] == '?') ++s.match_from;
+  s.match_to = 11;
+  while (s.match_to > s.match_from && r.name[s.match_to - 1] == '?') --s.match_to;
   s.attribute = attribute;
   s.generation = r.listing->generation();
   s.listing = r.listing;
@@ -57,6 +62,12 @@ Outcome Finder::First(const std::string& pattern, uint8_t attribute, uint32_t dt
   memory_.Write32(dta + 0x0D, serial);
   if (attribute == kAttrVolume) return Outcome::Error(kErrNoMoreFiles);
   return Continue(s, dta);
+}
+
+bool Finder::Matches(const Search& s, const Fcb11& name) {
+  for (size_t i = s.match_from; i < s.match_to; ++i)
+    if (s.pattern[i] != '?' && s.pattern[i] != name[i]) return false;
+  return true;
 }
 
 Outcome Finder::Next(uint32_t dta) {
@@ -91,7 +102,7 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
     const size_t at = s.position++;
     if (at < 2) {
       const Fcb11 name = NameToFcb(at == 0 ? "." : "..");
-      if (!FcbMatch(s.pattern, name) || !wanted(kAttrDirectory)) continue;
+      if (!Matches(s, name) || !wanted(kAttrDirectory)) continue;
       // Outside a root, so ".." is the parent inside the drive.
       struct stat st {};
       const int got = at == 0 && s.held ? s.held->Status(st) : drive->Status(at == 0 ? s.dir : ParentPath(s.dir), st);
@@ -100,7 +111,7 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
       return Outcome::Ok();
     }
     const DirEntry& e = entries[at - 2];
-    if (!FcbMatch(s.pattern, e.fcb)) continue;
+    if (!Matches(s, e.fcb)) continue;
     EntryKind kind = e.kind;
     bool linked = false;
     if (kind == EntryKind::kLink) {

@@ -50,6 +50,9 @@ class Finder {
     // A pattern without wildcards names one file: its status is read afresh, for a
     // look at one file asks what the file is now (it may have been replaced since).
     bool one_name = false;
+    // A name matches when every byte is the pattern's or the pattern has '?' there;
+    // outside match_from to before match_to the pattern is all '?'.
+    uint8_t match_from = 0, match_to = 11;
     uint8_t attribute = 0;
     uint64_t generation = 0;
     size_t position = 0;  // 0 ".", 1 "..", 2 + i the listing's entry i
@@ -64,6 +67,7 @@ class Finder {
   void End(Search& s);
 
   Outcome Continue(Search& s, uint32_t dta);
+  static bool Matches(const Search& s, const Fcb11& name);
   // The found entry's part of the disk transfer area (a directory shows size 0).
   void Fill(uint32_t dta, uint8_t attribute, const EntryStatus& shown, const Fcb11& name);
 

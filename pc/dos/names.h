@@ -1,8 +1,8 @@
 #pragma once
 // DOS file names: the 8.3 form that DOS keeps in a directory entry (an 8-byte name
 // field and a 3-byte extension field, both padded with spaces), the parse of a name a
-// program hands to DOS, the match of a search pattern against a name, and the rules
-// by which a host file name shows as a DOS name or gets a BASE~N.EXT alias.
+// program hands to DOS, and the rules by which a host file name shows as a DOS name or
+// gets a BASE~N.EXT alias. Searches match patterns against these names (find.h).
 #include <array>
 #include <optional>
 #include <string>
@@ -31,13 +31,6 @@ std::string FcbToName(const Fcb11& fcb);
 // The directory-entry form of a name that FcbToName made (or "." and "..").
 Fcb11 NameToFcb(std::string_view name);
 
-// DOS matching: every byte equal, or '?' in the pattern. Inline, for a search matches
-// every entry of the directory with it.
-inline bool FcbMatch(const Fcb11& pattern, const Fcb11& name) {
-  for (size_t i = 0; i < 11; ++i)
-    if (pattern[i] != '?' && pattern[i] != name[i]) return false;
-  return true;
-}
 bool HasWildcards(const Fcb11& fcb);
 
 // The host name, upper-cased, when that is exactly a valid DOS name (base of 1 to 8,

@@ -89,6 +89,16 @@ TEST(PageRules, IconGridPagesByThirtyTwo) {
   }
 }
 
+// The lists' order is byte order, bytes as unsigned values, whether two names differ
+// within their first eight bytes (compared as one number) or after them.
+TEST(NameGreater, IsByteOrder) {
+  const std::string names[] = {"",         "A",           "A.ICO",         "A.ICO       ", "ABCDEFGH",
+                               "ABCDEFGHI", "ABCDEFGH.ICO", "ABCDEFGI",     "\xC3" "ABCDEFG",  "ABCDEFG\xFF",
+                               "ABCDEFG\x01", "B",          "ZZZZZZZZZZZZ", " ABCDEFGH"};
+  for (const std::string& a : names)
+    for (const std::string& b : names) EXPECT_EQ(morvante::NameGreater(a, b), a.compare(b) > 0) << a << " / " << b;
+}
+
 // In place, a name comes out as TrimSpaces gives it, NUL bytes and inner spaces kept.
 TEST(TrimSpaces, InPlaceGivesWhatTheCopyGives) {
   const std::string cases[] = {"",           " ",          "            ", "A.ICO       ", "  A.ICO",
