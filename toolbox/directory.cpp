@@ -8,6 +8,7 @@
 // spaces to 12 characters.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -24,9 +25,21 @@ constexpr uint16_t kFoundAttribute = 21;
 static_assert(kFoundAttribute + DirEntryRecord::kSize <= layout::kFindSize);
 constexpr int16_t kNoMoreFiles = 18;
 
-// Byte order of the space-padded name fields, as the panes sort them.
+// Byte order of the space-padded name fields, as the panes sort them: the 12 bytes as
+// a number of 8 and one of 4, each with the name's first byte the highest.
 bool NameBefore(const DirEntryRecord& a, const DirEntryRecord& b) {
-  return std::memcmp(a.name.data(), b.name.data(), a.name.size()) < 0;
+  static_assert(sizeof a.name == 12);
+  uint64_t a8 = 0, b8 = 0;
+  uint32_t a4 = 0, b4 = 0;
+  std::memcpy(&a8, a.name.data(), 8);
+  std::memcpy(&b8, b.name.data(), 8);
+  std::memcpy(&a4, a.name.data() + 8, 4);
+  std::memcpy(&b4, b.name.data() + 8, 4);
+  if constexpr (std::endian::native == std::endian::little) {
+    a8 = __builtin_bswap64(a8), b8 = __builtin_bswap64(b8);
+    a4 = __builtin_bswap32(a4), b4 = __builtin_bswap32(b4);
+  }
+  return a8 != b8 ? a8 < b8 : a4 < b4;
 }
 
 // The records of a listing, at most capacity of them. Once more entries come than it
@@ -104,10 +117,12 @@ void Toolbox::FindEntries(std::string_view pattern, int16_t attribute, uint16_t 
     pf_.bridge.Read(entry, found, sizeof found);
     if (!exact || (found[0] & 0x1F) == wanted) {
       if (keep) {
-        // The record as it lies there, then its name padded with spaces.
+        // The record as it lies there, then its name padded with spaces from its NUL on.
         DirEntryRecord record = DirEntryRecord::FromBytes(found);
-        const auto end = std::find(record.name.begin(), record.name.end(), '\0');
-        std::fill(end, record.name.end(), ' ');
+        if (const void* nul = std::memchr(record.name.data(), '\0', record.name.size())) {
+          const size_t at = static_cast<size_t>(static_cast<const char*>(nul) - record.name.data());
+          std::memset(record.name.data() + at, ' ', record.name.size() - at);
+        }
         keep->Add(record);
       }
       ++taken;
