@@ -126,6 +126,24 @@ TEST(Listing, CountAndListKeepsTheFirstNamesOfASearchOutOfOrder) {
   }
 }
 
+// Names alike in their first eight bytes, different in the extension only, found out of
+// name order: the records kept are still the ones whose extensions come first.
+TEST(Listing, CountAndListKeepsTheFirstOfNamesThatDifferInTheExtension) {
+  OneDrive t;
+  for (const char* name : {"ABCDEFGH.ICZ", "abcdefgh.ica", "ABCDEFGH.ICQ", "abcdefgh.icm"})
+    t.dir.Write(name, std::string(766, 'i'));
+  const struct {
+    int32_t capacity;
+    std::vector<std::string> names;
+  } cases[] = {{1, {"ABCDEFGH.ICA"}}, {2, {"ABCDEFGH.ICA", "ABCDEFGH.ICM"}}, {3, {"ABCDEFGH.ICA", "ABCDEFGH.ICM", "ABCDEFGH.ICQ"}}};
+  for (const auto& c : cases) {
+    const Listed listed = CountAndList(t.tb, "C:\\*.*", 0, c.capacity);
+    EXPECT_EQ(listed.err, 0);
+    EXPECT_EQ(listed.count, 4) << c.capacity;
+    EXPECT_EQ(listed.names, c.names) << c.capacity;
+  }
+}
+
 TEST(Listing, RecordsCarryTheFindBufferFields) {
   Tree t;
   const auto records = t.rig.List("C:\\*.ICO", 0);
