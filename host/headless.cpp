@@ -42,7 +42,7 @@ void HeadlessHost::Step(int64_t us, pc::InputSink& input, const pc::FrameSource&
       const int64_t due = next_ < script_->actions.size() ? script_->actions[next_].at_us : script_->end_us;
       if (due > elapsed_us_) chunk = std::min(chunk, due - elapsed_us_);
     }
-    Advance(static_cast<double>(chunk) / 1e6);
+    AdvanceUs(chunk);
     elapsed_us_ += chunk;
     us -= chunk;
     if (StopRequested()) throw pc::PowerOff::Closed();
@@ -53,7 +53,7 @@ void HeadlessHost::Step(int64_t us, pc::InputSink& input, const pc::FrameSource&
 
 void HeadlessHost::Sound(uint32_t, uint32_t steps) {
   const int64_t us = static_cast<int64_t>(steps) * 2500;
-  Advance(static_cast<double>(us) / 1e6);
+  AdvanceUs(us);
   elapsed_us_ += us;
 }
 

@@ -16,12 +16,13 @@ void NullHost::Waiting(WaitKind kind, double delay_s, InputSink&, const FrameSou
   Advance(kind == WaitKind::kDelay ? delay_s : kPollStep_s);
 }
 
-void NullHost::Advance(double seconds) {
+void NullHost::Advance(double seconds) { AdvanceUs(static_cast<int64_t>(std::llround(seconds * 1e6))); }
+
+void NullHost::AdvanceUs(int64_t us) {
   constexpr int64_t kDay_us = 86400LL * 1000000;
-  const auto step = static_cast<int64_t>(std::llround(seconds * 1e6));
-  if (step <= 0) return;
-  elapsed_us_ += step;
-  now_us_ = (now_us_ + step) % kDay_us;
+  if (us <= 0) return;
+  elapsed_us_ += us;
+  now_us_ = (now_us_ + us) % kDay_us;
 }
 
 }  // namespace pc

@@ -92,6 +92,8 @@ class NullHost : public Host {
 
  protected:
   void Advance(double seconds);
+  // The same in whole microseconds (nothing for us <= 0).
+  void AdvanceUs(int64_t us);
   double elapsed_s() const { return static_cast<double>(elapsed_us_) / 1e6; }
 
  private:

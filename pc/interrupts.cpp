@@ -14,6 +14,8 @@ FarPtr InterruptTable::AddHandler(InterruptHandler handler) {
   }
   next_offset_ = static_cast<uint16_t>(next_offset_ + 16);
   handlers_[Memory::Linear(where)] = std::make_unique<InterruptHandler>(std::move(handler));
+  // A vector may already point where the new handler now stands.
+  recent_.fill(Recent{});
   // An IRET byte at the entry point, as a ROM stub would have.
   memory_.Write8(Memory::Linear(where), 0xCF);
   return where;
@@ -31,10 +33,16 @@ void InterruptTable::SetVector(uint8_t number, FarPtr where) {
 }
 
 void InterruptTable::Issue(uint8_t number, Regs& regs) {
-  const auto found = handlers_.find(Memory::Linear(GetVector(number)));
-  if (found == handlers_.end()) return;
+  const uint32_t linear = Memory::Linear(GetVector(number));
+  Recent& recent = recent_[number];
+  if (recent.linear != linear) {
+    // A handler, once placed, stays at its address: what was found there is what is
+    // there until the vector changes.
+    const auto found = handlers_.find(linear);
+    recent = Recent{linear, found == handlers_.end() ? nullptr : found->second.get()};
+  }
   // A handler may install further handlers while it runs; it stays where it is.
-  (*found->second)(regs);
+  if (recent.handler != nullptr) (*recent.handler)(regs);
 }
 
 }  // namespace pc

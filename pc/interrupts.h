@@ -6,6 +6,7 @@
 // program that saves a vector, points it at its own handler and puts it back later
 // (DOS functions 35h and 25h) changes what runs, exactly as on a PC. A vector that
 // points at no handler behaves as a bare IRET.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +38,14 @@ class InterruptTable {
   // never takes an address in use), so Issue runs it in place.
   std::unordered_map<uint32_t, std::unique_ptr<InterruptHandler>> handlers_;
   uint16_t next_offset_ = 0x1000;
+  // For each interrupt, the address its vector last held and the handler there (or
+  // none): the DOS and mouse interrupts are issued thousands of times a listing, mostly
+  // with the vector unchanged, and then need no lookup.
+  struct Recent {
+    uint32_t linear = 0xFFFFFFFF;  // no address a vector can hold
+    InterruptHandler* handler = nullptr;
+  };
+  std::array<Recent, 256> recent_{};
 };
 
 }  // namespace pc

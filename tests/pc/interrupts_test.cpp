@@ -26,6 +26,28 @@ TEST(InterruptTable, AVectorRunsTheHandlerItPointsAtAndAnEmptyOneNothing) {
   EXPECT_EQ(ran, 107);
 }
 
+// A vector that points where no handler stands yet runs the one placed there later, and
+// one set back and forth between issues runs whatever it points at each time.
+TEST(InterruptTable, EachIssueRunsWhatTheVectorPointsAtThen) {
+  pc::Memory memory;
+  pc::InterruptTable table(memory);
+  int ran = 0;
+  const pc::FarPtr first = table.AddHandler([&](pc::Regs&) { ran += 1; });
+  const pc::FarPtr next{first.seg, static_cast<uint16_t>(first.off + 16)};  // where the next one goes
+  table.SetVector(0x61, next);
+  pc::Regs regs;
+  table.Issue(0x61, regs);
+  EXPECT_EQ(ran, 0);
+  ASSERT_EQ(table.AddHandler([&](pc::Regs&) { ran += 10; }), next);
+  table.Issue(0x61, regs);
+  EXPECT_EQ(ran, 10);
+  for (const pc::FarPtr where : {first, next, first, pc::FarPtr{0, 0}, next}) {
+    table.SetVector(0x61, where);
+    table.Issue(0x61, regs);
+  }
+  EXPECT_EQ(ran, 10 + 1 + 10 + 1 + 0 + 10);
+}
+
 // A handler that installs others while it runs goes on running, and every handler
 // keeps an address of its own, however many there are.
 TEST(InterruptTable, HandlersInstalledWhileOneRunsLeaveItInPlace) {
