@@ -16,7 +16,14 @@ constexpr int64_t kPollStep_us = static_cast<int64_t>(pc::NullHost::kPollStep_s 
 }  // namespace
 
 HeadlessHost::HeadlessHost(double start_s, std::optional<Script> script)
-    : pc::NullHost(start_s), script_(std::move(script)) {}
+    : pc::NullHost(start_s), script_(std::move(script)) {
+  next_action_us_ = NextActionUs();
+}
+
+int64_t HeadlessHost::NextActionUs() const {
+  return script_ && next_ < script_->actions.size() ? script_->actions[next_].at_us
+                                                     : std::numeric_limits<int64_t>::max();
+}
 
 void HeadlessHost::Waiting(pc::WaitKind kind, double delay_s, pc::InputSink& input, const pc::FrameSource& frame) {
   if (StopRequested()) throw pc::PowerOff::Closed();
@@ -57,7 +64,7 @@ void HeadlessHost::Sound(uint32_t, uint32_t steps) {
   elapsed_us_ += us;
 }
 
-void HeadlessHost::ApplyDue(pc::InputSink& input, const pc::FrameSource& frame) {
+void HeadlessHost::ApplyActions(pc::InputSink& input, const pc::FrameSource& frame) {
   if (!script_) return;
   while (next_ < script_->actions.size() && script_->actions[next_].at_us <= elapsed_us_) {
     const ScriptAction& a = script_->actions[next_++];
@@ -83,6 +90,7 @@ void HeadlessHost::ApplyDue(pc::InputSink& input, const pc::FrameSource& frame) 
       }
     }
   }
+  next_action_us_ = NextActionUs();
 }
 
 bool HeadlessHost::ScriptIsOver() const {

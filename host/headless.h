@@ -39,7 +39,13 @@ class HeadlessHost : public pc::NullHost {
 
  private:
   void Step(int64_t us, pc::InputSink& input, const pc::FrameSource& frame);
-  void ApplyDue(pc::InputSink& input, const pc::FrameSource& frame);
+  // Applies the actions that are due; most polls find none, and pass by at once.
+  void ApplyDue(pc::InputSink& input, const pc::FrameSource& frame) {
+    if (elapsed_us_ >= next_action_us_) ApplyActions(input, frame);
+  }
+  void ApplyActions(pc::InputSink& input, const pc::FrameSource& frame);
+  // When the next action of the script is due; never without one.
+  int64_t NextActionUs() const;
   bool RunIsOver(pc::WaitKind kind, const pc::FrameSource& frame) const;
   // Every action applied and the script's last wait over.
   bool ScriptIsOver() const;
@@ -48,6 +54,7 @@ class HeadlessHost : public pc::NullHost {
   size_t next_ = 0;
   uint8_t buttons_ = 0;
   int64_t elapsed_us_ = 0;
+  int64_t next_action_us_ = 0;
   std::vector<std::string> errors_;
 };
 
