@@ -26,9 +26,19 @@ constexpr std::array<std::array<uint8_t, 8>, 256> kSpread = [] {
 
 }  // namespace
 
-void DrawScaledText(platform::Screen& screen, std::string_view text, int16_t x, int16_t y, int16_t yscale,
-                    int16_t xscale, int16_t colour) {
+namespace {
+
+// The part of a text that lies on the screen, as the mask of its set glyph pixels with
+// the screen place of the mask's top left corner; empty when no part lies on it.
+struct TextMask {
+  int left = 0, top = 0, width = 0, height = 0;
+  std::vector<uint8_t> mask;
+  bool painted = false;  // any pixel set
+};
+
+TextMask LayOut(std::string_view text, int x, int y, int yscale, int xscale) {
   using platform::Screen;
+  TextMask out;
   const int xs = xscale < 1 ? 1 : xscale;
   const int ys = yscale < 1 ? 1 : yscale;
   // Work in 64 bits: a long text at a large scale runs far past the screen, which
@@ -37,9 +47,11 @@ void DrawScaledText(platform::Screen& screen, std::string_view text, int16_t x, 
   const int left = std::max<int>(x, 0), top = std::max<int>(y, 0);
   const int right = static_cast<int>(std::min<int64_t>(x + cell * static_cast<int64_t>(text.size()), Screen::kWidth));
   const int bottom = static_cast<int>(std::min<int64_t>(y + 8 * int64_t{ys}, Screen::kHeight));
-  if (left >= right || top >= bottom) return;
+  if (left >= right || top >= bottom) return out;
   const int width = right - left, height = bottom - top;
-  std::vector<uint8_t> mask(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  out.left = left, out.top = top, out.width = width, out.height = height;
+  out.mask.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  std::vector<uint8_t>& mask = out.mask;
   bool painted = false;
   // Only the characters whose cells reach the screen.
   const size_t first = static_cast<size_t>((left - x) / cell);
@@ -74,17 +86,39 @@ void DrawScaledText(platform::Screen& screen, std::string_view text, int16_t x, 
         std::copy(line + from, line + to, line + static_cast<size_t>(py - y1) * static_cast<size_t>(width) + from);
     }
   }
-  if (painted) screen.PaintMask(left, top, width, height, mask.data(), colour);
+  out.painted = painted;
+  return out;
+}
+
+// True when the text's rows at y lie on the screen, none cut off.
+bool WhollyOnScreenVertically(int y, int yscale) {
+  return y >= 0 && y + 8 * std::max(yscale, 1) <= platform::Screen::kHeight;
+}
+
+}  // namespace
+
+void DrawScaledText(platform::Screen& screen, std::string_view text, int16_t x, int16_t y, int16_t yscale,
+                    int16_t xscale, int16_t colour) {
+  const TextMask laid = LayOut(text, x, y, yscale, xscale);
+  if (laid.painted) screen.PaintMask(laid.left, laid.top, laid.width, laid.height, laid.mask.data(), colour);
 }
 
 std::string NumberText(int16_t n) { return std::to_string(n); }
 
 void ShadowText(platform::Screen& screen, std::string_view text, int x, int shadowY, int shadowColour, int faceY,
                 int faceColour, int yscale) {
-  DrawScaledText(screen, text, static_cast<int16_t>(x), static_cast<int16_t>(shadowY), static_cast<int16_t>(yscale),
-                 1, static_cast<int16_t>(shadowColour));
-  DrawScaledText(screen, text, static_cast<int16_t>(x), static_cast<int16_t>(faceY), static_cast<int16_t>(yscale), 1,
-                 static_cast<int16_t>(faceColour));
+  const auto xy = [](int v) { return static_cast<int16_t>(v); };
+  if (!WhollyOnScreenVertically(xy(shadowY), xy(yscale)) || !WhollyOnScreenVertically(xy(faceY), xy(yscale))) {
+    DrawScaledText(screen, text, xy(x), xy(shadowY), xy(yscale), 1, xy(shadowColour));
+    DrawScaledText(screen, text, xy(x), xy(faceY), xy(yscale), 1, xy(faceColour));
+    return;
+  }
+  // Both lie on the screen from top to bottom, so both are the same mask, one above the
+  // other: it is laid out once and painted twice.
+  const TextMask laid = LayOut(text, xy(x), xy(faceY), xy(yscale), 1);
+  if (!laid.painted) return;
+  screen.PaintMask(laid.left, xy(shadowY), laid.width, laid.height, laid.mask.data(), shadowColour);
+  screen.PaintMask(laid.left, xy(faceY), laid.width, laid.height, laid.mask.data(), faceColour);
 }
 
 }  // namespace morvante

@@ -159,6 +159,27 @@ TEST_F(ScaledText, ShadowShowsBelowTheFace) {
   EXPECT_EQ(screen().GetPixel(52, 51), 0);
 }
 
+// A shadowed text is its shadow drawn, then its face: pixel for pixel, wherever the two
+// lie, on the screen, across its top or bottom edge, or off it, at either scale.
+TEST_F(ScaledText, ShadowTextIsTheShadowThenTheFace) {
+  const struct {
+    int x, shadow_y, face_y, yscale;
+  } cases[] = {{50, 101, 100, 1}, {50, 100, 101, 1}, {-3, 0, -1, 1},   {630, 1, 0, 1},    {50, 472, 471, 1},
+               {50, 473, 472, 1}, {50, 479, 478, 1}, {50, 481, 480, 1}, {50, 464, 463, 2}, {50, 465, 464, 2}};
+  for (const auto& c : cases) {
+    TestPc other;
+    other.pf.screen.SetScreenMode(12);
+    other.pf.screen.FillBox(0, 0, 639, 479, kBackground);
+    DrawScaledText(other.pf.screen, "HQ|g", static_cast<int16_t>(c.x), static_cast<int16_t>(c.shadow_y),
+                   static_cast<int16_t>(c.yscale), 1, 8);
+    DrawScaledText(other.pf.screen, "HQ|g", static_cast<int16_t>(c.x), static_cast<int16_t>(c.face_y),
+                   static_cast<int16_t>(c.yscale), 1, 0);
+    screen().FillBox(0, 0, 639, 479, kBackground);
+    morvante::ShadowText(screen(), "HQ|g", c.x, c.shadow_y, 8, c.face_y, 0, c.yscale);
+    EXPECT_EQ(AllPixels(screen()), AllPixels(other.pf.screen)) << c.x << ' ' << c.shadow_y << ' ' << c.face_y;
+  }
+}
+
 // Text running off the screen is clipped, and 16-bit places and scales do not wrap.
 TEST_F(ScaledText, TextPastTheEdgesIsClipped) {
   DrawScaledText(screen(), "MORVANTE MORVANTE", 600, 470, 4, 4, 2);
