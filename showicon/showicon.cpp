@@ -33,6 +33,8 @@ void DrawIconFile(Toolbox& toolbox, platform::Screen& screen, std::string_view n
   // A point anywhere, in the file name or a directory name, means the name is complete.
   std::string file(name);
   if (file.find('.') == std::string::npos) file += ".ICO";
+  // The five routines below share one setting of the critical-error hook.
+  const Toolbox::HookHeld hook(toolbox);
 
   if (toolbox.FileSize(file) != kIconFileSize) {
     error = -1;

@@ -4,7 +4,9 @@
 // function 35h and set with 25h) and, for the directory routines, the disk transfer
 // area where DOS writes what find first (4Eh) and find next (4Fh) return (read with
 // 2Fh, set with 1Ah). The destructors put back what the constructors found, so no exit
-// path of a routine leaves the program's vector or find buffer changed.
+// path of a routine leaves the program's vector or find buffer changed. Guards nest: one
+// made while another is in place (a routine run under Toolbox::HookHeld) finds the hook
+// installed and leaves the vector to the outermost.
 #include <cstdint>
 
 #include "toolbox/toolbox.h"

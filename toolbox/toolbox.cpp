@@ -122,27 +122,38 @@ platform::FarAddress Toolbox::PrepareName(int buffer, std::string_view text) {
 }
 
 uint16_t Toolbox::ReadOpenFunction(uint8_t sharingBits) {
-  const platform::RegisterBlock version = CallDos(Registers(0x3000));
-  const bool sharing = (version.ax & 0xFF) >= 3;
-  return static_cast<uint16_t>(0x3D00 | (sharing ? sharingBits : 0));
+  if (!sharing_) {
+    const platform::RegisterBlock version = CallDos(Registers(0x3000));
+    sharing_ = (version.ax & 0xFF) >= 3;
+  }
+  return static_cast<uint16_t>(0x3D00 | (*sharing_ ? sharingBits : 0));
 }
 
 CriticalErrorGuard::CriticalErrorGuard(Toolbox& toolbox) : toolbox_(toolbox) {
-  const platform::RegisterBlock old = toolbox_.CallDos(toolbox_.Registers(0x3500 | kCriticalErrorVector));
-  saved_ = platform::FarAddress{old.es, old.bx};
-  platform::RegisterBlock set = toolbox_.Registers(0x2500 | kCriticalErrorVector);
-  set.ds = toolbox_.hook_.segment;
-  set.dx = toolbox_.hook_.offset;
-  toolbox_.CallDos(set);
+  if (toolbox_.hookDepth_++ == 0) {
+    const platform::RegisterBlock old = toolbox_.CallDos(toolbox_.Registers(0x3500 | kCriticalErrorVector));
+    saved_ = platform::FarAddress{old.es, old.bx};
+    platform::RegisterBlock set = toolbox_.Registers(0x2500 | kCriticalErrorVector);
+    set.ds = toolbox_.hook_.segment;
+    set.dx = toolbox_.hook_.offset;
+    toolbox_.CallDos(set);
+  }
   *toolbox_.recorded_ = 0;
 }
 
 CriticalErrorGuard::~CriticalErrorGuard() {
+  if (--toolbox_.hookDepth_ != 0) return;
   platform::RegisterBlock set = toolbox_.Registers(0x2500 | kCriticalErrorVector);
   set.ds = saved_.segment;
   set.dx = saved_.offset;
   toolbox_.CallDos(set);
 }
+
+Toolbox::HookHeld::HookHeld(Toolbox& toolbox) {
+  if (toolbox.haveBuffers_) guard_ = std::make_unique<CriticalErrorGuard>(toolbox);
+}
+
+Toolbox::HookHeld::~HookHeld() = default;
 
 FindBufferSwap::FindBufferSwap(Toolbox& toolbox, uint16_t findBuffer) : toolbox_(toolbox) {
   const platform::RegisterBlock old = toolbox_.CallDos(toolbox_.Registers(0x2F00));

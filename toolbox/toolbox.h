@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,8 @@
 #include "platform/platform.h"
 
 namespace morvante {
+
+class CriticalErrorGuard;
 
 // One directory entry as ListEntries writes it: 21 bytes, packed, little-endian.
 struct DirEntryRecord {
@@ -106,6 +109,21 @@ class Toolbox {
   // Whether a name fits the toolbox's name buffers.
   static bool NameFits(std::string_view name);
 
+  // Keeps the critical-error hook in place while it lives: the routines called
+  // meanwhile find it installed and leave the vector as it is (each still starts with
+  // no critical error recorded), so a caller that runs several in a row, as an icon
+  // drawn runs five, saves three DOS calls a routine. Without buffers it does nothing.
+  class HookHeld {
+   public:
+    explicit HookHeld(Toolbox& toolbox);
+    ~HookHeld();
+    HookHeld(const HookHeld&) = delete;
+    HookHeld& operator=(const HookHeld&) = delete;
+
+   private:
+    std::unique_ptr<CriticalErrorGuard> guard_;
+  };
+
  private:
   friend class CriticalErrorGuard;
   friend class FindBufferSwap;
@@ -149,6 +167,10 @@ class Toolbox {
   // Shared with the hook so that a stale vector can never reach a destroyed toolbox.
   std::shared_ptr<uint16_t> recorded_;
   platform::FarAddress hook_{};
+  // How many guards are in place: only the outermost sets the vector and puts it back.
+  int hookDepth_ = 0;
+  // Whether DOS takes sharing codes (version 3 on), once asked: the version stays.
+  std::optional<bool> sharing_;
   uint16_t keptTime_ = 0;
   uint16_t keptDate_ = 0;
 };

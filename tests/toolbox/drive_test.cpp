@@ -156,6 +156,49 @@ TEST(CriticalErrorGuard, PutsThePreviousVectorBackOnEveryPath) {
   EXPECT_GT(hooked_calls, 0);
 }
 
+// Held across several routines, the hook is set once and put back once: every DOS call
+// between runs under it, a critical error still fails only the routine it happened in,
+// and the program's vector is back at the end.
+TEST(CriticalErrorGuard, HeldAcrossRoutinesIsSetOnceAndPutBackOnce) {
+  Drives t;
+  t.c.Write("A.ICO", "icon");
+  auto& table = t.rig.pc.machine.interrupts;
+  int previous_called = 0;
+  const pc::FarPtr previous = table.AddHandler([&](pc::Regs& r) {
+    ++previous_called;
+    r.set_al(3);
+  });
+  table.SetVector(0x24, previous);
+  int vector_calls = 0, unhooked_calls = 0;
+  t.rig.Spy([&](pc::Regs& r) {
+    if (r.ah() == 0x35 || r.ah() == 0x25) {
+      ++vector_calls;
+    } else if (table.GetVector(0x24) == previous) {
+      ++unhooked_calls;
+    }
+    return false;
+  });
+  {
+    const morvante::Toolbox::HookHeld held(t.tb);
+    EXPECT_NE(table.GetVector(0x24), previous);
+    int16_t err = 0, handle = 0, count = 0, status = 0;
+    t.tb.CopyFile("A:\\X.ICO", "C:\\X.ICO", err);
+    EXPECT_EQ(err, 21);
+    EXPECT_EQ(t.tb.FileSize("C:\\A.ICO"), 4);  // the error of the routine before is not its own
+    t.tb.OpenFile("C:\\A.ICO", 0, 2, handle, err);
+    EXPECT_EQ(err, 0);
+    std::string buffer(4, ' ');
+    t.tb.ReadFile(handle, buffer, count, status);
+    EXPECT_EQ(buffer, "icon");
+    t.tb.CloseFile(handle);
+    EXPECT_NE(table.GetVector(0x24), previous);
+  }
+  EXPECT_EQ(table.GetVector(0x24), previous);
+  EXPECT_EQ(vector_calls, 3);  // read and set at the start, set back at the end
+  EXPECT_EQ(unhooked_calls, 0);
+  EXPECT_EQ(previous_called, 0);
+}
+
 TEST(FloppyTypes, ReadsCmosRegister10h) {
   const struct {
     bool a, b;
