@@ -2,9 +2,11 @@
 # Big folders against their floor: MORVANTE on one folder of 1,000 to 40,000 icons, from
 # its start to two page-downs, beside bench/floor.c (one readdir of the folder and one
 # fstatat of each entry, the least that any program showing sizes and dates does),
-# run in turn in one run; the status calls of the same run on 100,000 icons, counted
-# by the kernel's tracepoints and under strace; and a left-drag copy into, and a delete
-# in, a folder of 10,000 icons against the same run without the operation.
+# run in turn in one run, with the least ratio that MORVANTE's fixed work (its run on
+# the three pages' 96 icons alone) leaves beside the floor; the status calls of the
+# same run on 100,000 icons, counted by the kernel's tracepoints and under strace; and
+# a left-drag copy into, and a delete in, a folder of 10,000 icons against the same run
+# without the operation.
 # Prints one markdown table whose second column says what each row measures. CPU is
 # the process's own user + system time (all threads), read by bench/peak.c (wait4 of a
 # child started with posix_spawn); medians of RUNS runs (default 11), the two commands
@@ -33,7 +35,8 @@ trap 'rm -rf "$work"' EXIT
 "$cc" -O2 -o "$work/floor" "$root/bench/floor.c"
 
 # The folders, copies of the project's sample icons, I00000.ICO on; "page3" holds only
-# I00064 to I00095, the third page of every big folder; "one" holds A.ICO only.
+# I00064 to I00095, the third page of every big folder, "p96" the three pages the
+# page-down run shows and nothing more; "one" holds A.ICO only.
 sizes=(1000 10000 20000 40000)
 [ -n "${SKIP_100K:-}" ] || sizes+=(100000)
 python3 "$root/samples/make_samples.py" "$work/samples" >/dev/null
@@ -42,7 +45,7 @@ import glob, os, shutil, sys
 work, sizes = sys.argv[1], [int(n) for n in sys.argv[2:]]
 samples = sorted(glob.glob(os.path.join(work, "samples", "*.ICO")))
 data = [open(s, "rb").read() for s in samples]
-folders = [(0, 32, "p32"), (64, 32, "page3")] + [(0, n, f"p{n}") for n in sizes]
+folders = [(0, 32, "p32"), (64, 32, "page3"), (0, 96, "p96")] + [(0, n, f"p{n}") for n in sizes]
 for first, count, folder in folders:
     os.makedirs(os.path.join(work, folder))
     for i in range(first, first + count):
@@ -111,6 +114,33 @@ print(f"{statistics.median(cpu[0]):.1f} {statistics.median(cpu[1]):.1f} {statist
 EOF
 }
 
+# The size rows: MORVANTE and the floor on the folder, and on "p96", the four in turn,
+# A B C D A B C D ...; the medians of A and B, of the pair-by-pair ratio A / B, and of
+# the least ratio that the fixed work leaves: MORVANTE's run on the three pages alone
+# (its process, the screens, the 96 icons it draws and their entries) plus what the
+# floor spends on the folder's other entries, (C + B - D) / B, round by round. A run
+# that did nothing beyond the floor's own calls for its other entries would reach that
+# ratio, and no run can go below it.
+bounded() {  # bounded RUNS FOLDER
+  python3 - "$work/peak" "$1" "$morvante" "$work/floor" "$work/pagedown.txt" "$work/$2" "$work/p96" <<'EOF'
+import statistics, subprocess, sys
+peak, runs, morvante, floor, script, folder, p96 = sys.argv[1], int(sys.argv[2]), *sys.argv[3:]
+commands = [[morvante, "--headless", "--drive", f"C={folder}", "--script", script], [floor, folder],
+            [morvante, "--headless", "--drive", f"C={p96}", "--script", script], [floor, p96]]
+cpu = [[] for _ in commands]
+for _ in range(runs):
+    for k, command in enumerate(commands):
+        line = subprocess.run([peak] + command, stdout=subprocess.PIPE, check=True, text=True).stdout
+        ms, _, status = line.split()
+        if status != "0":
+            sys.exit(f"big-folders.sh: exit status {status} from {' '.join(command)}")
+        cpu[k].append(float(ms))
+a, b, c, d = cpu
+print(f"{statistics.median(a):.1f} {statistics.median(b):.1f} {statistics.median(x / y for x, y in zip(a, b)):.2f} "
+      f"{statistics.median((z + y - w) / y for y, z, w in zip(b, c, d)):.2f}")
+EOF
+}
+
 # Page one and page three as the grid shows them.
 (cd "$work" && "$morvante" --headless --drive "C=$work/p32" --screenshot p32.png &&
   "$morvante" --headless --drive "C=$work/page3" --screenshot page3.png) >/dev/null 2>&1 ||
@@ -118,6 +148,11 @@ EOF
 page1="$(left_grid "$work/p32.png")"
 page3="$(left_grid "$work/page3.png")"
 [ "$page1" != "$page3" ] || { echo "big-folders.sh: pages one and three look the same" >&2; exit 1; }
+
+mkdir -p "$work/check96"
+(cd "$work/check96" && "$morvante" --headless --drive "C=$work/p96" --script "$work/pagedown-check.txt") >/dev/null 2>&1 &&
+  [ "$(left_grid "$work/check96/check-end.png")" = "$page3" ] ||
+  { echo "big-folders.sh: on the 96 icons the page-down run does not end on the third page" >&2; exit 1; }
 
 for n in "${sizes[@]}"; do
   label="$(echo "$n" | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta')"
@@ -129,11 +164,11 @@ for n in "${sizes[@]}"; do
   [ "$(left_grid "$work/check$n/check-end.png")" = "$page3" ] ||
     { check_failed "$label icons: after two page-downs the left grid is not the third page"; continue; }
   [ "$n" -le 40000 ] || continue
-  read -r a b r _ < <(pair "$runs" -- "$morvante" --headless --drive "C=$work/p$n" --script "$work/pagedown.txt" \
-    -- "$work/floor" "$work/p$n")
+  read -r a b r least < <(bounded "$runs" "p$n")
   add "$label icons: start + two page-downs (ms CPU)" "MORVANTE, both panes on the folder, the script checked to reach page three" "$a"
   add "$label icons: floor (ms CPU)" "bench/floor.c on the same folder, in turn with it" "$b"
   add "$label icons: ratio" "median of the pair-by-pair ratio (target: at most $([ "$n" -le 1000 ] && echo 2.0 || echo 1.2))" "$r"
+  add "$label icons: least ratio the fixed work leaves" "(MORVANTE on the 96 icons of the three pages alone + the floor on this folder - the floor on those 96) / the floor, the four in turn" "$least"
 done
 
 # Status calls: every call that reads a status (fstatat, fstat, statx, stat, lstat) in
