@@ -91,19 +91,30 @@ TEST(CriticalErrors, ComeBackAs19PlusTheCode) {
   EXPECT_EQ(ReadFile(t.c.path() / "P.ICO"), "protected");
 }
 
+// The program's own critical-error handler on 24h: it answers "fail" and counts how
+// often DOS reached it.
+struct ProgramHandler {
+  explicit ProgramHandler(Drives& t) : table(t.rig.pc.machine.interrupts) {
+    address = table.AddHandler([this](pc::Regs& r) {
+      ++called;
+      r.set_al(3);
+    });
+    table.SetVector(0x24, address);
+  }
+  pc::InterruptTable& table;
+  pc::FarPtr address{};
+  int called = 0;
+};
+
 // Whatever path a routine takes, the 24h vector the program had before the call is
 // there after it, and DOS never reaches that handler while a routine runs.
 TEST(CriticalErrorGuard, PutsThePreviousVectorBackOnEveryPath) {
   Drives t;
   t.c.Write("A.ICO", "icon");
   t.d.Write("P.ICO", "protected");
-  auto& table = t.rig.pc.machine.interrupts;
-  int previous_called = 0;
-  const pc::FarPtr previous = table.AddHandler([&](pc::Regs& r) {
-    ++previous_called;
-    r.set_al(3);
-  });
-  table.SetVector(0x24, previous);
+  ProgramHandler program(t);
+  auto& table = program.table;
+  const pc::FarPtr previous = program.address;
   int hooked_calls = 0, unhooked_calls = 0;
   t.rig.Spy([&](pc::Regs& r) {
     if (r.ah() == 0x35 || r.ah() == 0x25) return false;
@@ -151,7 +162,7 @@ TEST(CriticalErrorGuard, PutsThePreviousVectorBackOnEveryPath) {
     call();
     EXPECT_EQ(table.GetVector(0x24), previous);
   }
-  EXPECT_EQ(previous_called, 0);
+  EXPECT_EQ(program.called, 0);
   EXPECT_EQ(unhooked_calls, 0);
   EXPECT_GT(hooked_calls, 0);
 }
@@ -162,13 +173,9 @@ TEST(CriticalErrorGuard, PutsThePreviousVectorBackOnEveryPath) {
 TEST(CriticalErrorGuard, HeldAcrossRoutinesIsSetOnceAndPutBackOnce) {
   Drives t;
   t.c.Write("A.ICO", "icon");
-  auto& table = t.rig.pc.machine.interrupts;
-  int previous_called = 0;
-  const pc::FarPtr previous = table.AddHandler([&](pc::Regs& r) {
-    ++previous_called;
-    r.set_al(3);
-  });
-  table.SetVector(0x24, previous);
+  ProgramHandler program(t);
+  auto& table = program.table;
+  const pc::FarPtr previous = program.address;
   int vector_calls = 0, unhooked_calls = 0;
   t.rig.Spy([&](pc::Regs& r) {
     if (r.ah() == 0x35 || r.ah() == 0x25) {
@@ -196,7 +203,7 @@ TEST(CriticalErrorGuard, HeldAcrossRoutinesIsSetOnceAndPutBackOnce) {
   EXPECT_EQ(table.GetVector(0x24), previous);
   EXPECT_EQ(vector_calls, 3);  // read and set at the start, set back at the end
   EXPECT_EQ(unhooked_calls, 0);
-  EXPECT_EQ(previous_called, 0);
+  EXPECT_EQ(program.called, 0);
 }
 
 TEST(FloppyTypes, ReadsCmosRegister10h) {
