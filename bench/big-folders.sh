@@ -2,8 +2,8 @@
 # Big folders against their floor: MORVANTE on one folder of 1,000 to 40,000 icons, from
 # its start to two page-downs, beside bench/floor.c (one readdir of the folder and one
 # fstatat of each entry, the least that any program showing sizes and dates does),
-# run in turn in one run, with the least ratio that MORVANTE's fixed work (its run on
-# the three pages' 96 icons alone) leaves beside the floor; the status calls of the
+# run in turn in one run, with the ratio that MORVANTE's fixed work alone (its run on
+# the three pages' 96 icons) makes beside the floor; the status calls of the
 # same run on 100,000 icons, counted by the kernel's tracepoints and under strace; and
 # a left-drag copy into, and a delete in, a folder of 10,000 icons against the same run
 # without the operation.
@@ -116,12 +116,13 @@ EOF
 
 # The size rows: MORVANTE and the floor on the folder, and on "p96", the four in turn,
 # A B C D A B C D ...; the medians of A and B, of the pair-by-pair ratio A / B, and of
-# the least ratio that the fixed work leaves: MORVANTE's run on the three pages alone
-# (its process, the screens, the 96 icons it draws and their entries) plus what the
-# floor spends on the folder's other entries, (C + B - D) / B, round by round. A run
-# that did nothing beyond the floor's own calls for its other entries would reach that
-# ratio, and no run can go below it.
-bounded() {  # bounded RUNS FOLDER
+# the ratio of the fixed work alone: MORVANTE's run on the three pages alone (its
+# process, the screens, the 96 icons it draws and their entries) plus what the floor
+# spends on the folder's other entries, (C + B - D) / B, round by round: the ratio of a
+# run whose every further entry cost it what it costs the floor. (Not quite a bound:
+# the program reads the statuses in name order, which costs the kernel a little less
+# than the floor's directory order.)
+in_turn_with_p96() {  # in_turn_with_p96 RUNS FOLDER
   python3 - "$work/peak" "$1" "$morvante" "$work/floor" "$work/pagedown.txt" "$work/$2" "$work/p96" <<'EOF'
 import statistics, subprocess, sys
 peak, runs, morvante, floor, script, folder, p96 = sys.argv[1], int(sys.argv[2]), *sys.argv[3:]
@@ -164,11 +165,11 @@ for n in "${sizes[@]}"; do
   [ "$(left_grid "$work/check$n/check-end.png")" = "$page3" ] ||
     { check_failed "$label icons: after two page-downs the left grid is not the third page"; continue; }
   [ "$n" -le 40000 ] || continue
-  read -r a b r least < <(bounded "$runs" "p$n")
+  read -r a b r fixed < <(in_turn_with_p96 "$runs" "p$n")
   add "$label icons: start + two page-downs (ms CPU)" "MORVANTE, both panes on the folder, the script checked to reach page three" "$a"
   add "$label icons: floor (ms CPU)" "bench/floor.c on the same folder, in turn with it" "$b"
   add "$label icons: ratio" "median of the pair-by-pair ratio (target: at most $([ "$n" -le 1000 ] && echo 2.0 || echo 1.2))" "$r"
-  add "$label icons: least ratio the fixed work leaves" "(MORVANTE on the 96 icons of the three pages alone + the floor on this folder - the floor on those 96) / the floor, the four in turn" "$least"
+  add "$label icons: ratio of the fixed work alone" "(MORVANTE on the 96 icons of the three pages alone + the floor on this folder - the floor on those 96) / the floor, the four in turn" "$fixed"
 done
 
 # Status calls: every call that reads a status (fstatat, fstat, statx, stat, lstat) in
