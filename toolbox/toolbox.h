@@ -1,8 +1,9 @@
 #pragma once
 // The file services: files, directories, drives and the keyboard flush, written against
 // DOS (interrupt 21h) through the register-block bridges. Every routine that touches a
-// disk installs a critical-error hook (interrupt 24h) for the length of the call, so a
-// failing device comes back as an error number instead of a prompt.
+// disk installs a critical-error hook (interrupt 24h) for the length of the call, or
+// finds it installed by a HookHeld around it, so a failing device comes back as an error
+// number instead of a prompt.
 //
 // Error results: 0 success; 2 for an empty required name (without calling DOS); 19 to
 // 31 for a critical error (19 + its code); any other positive value a DOS error code;
