@@ -175,7 +175,8 @@ void DrawIconPage(Program& program, int16_t side, const int16_t* from = nullptr)
   // Names from the page on are trimmed; most are already, from an earlier draw, and
   // those are only looked at, so a page of a huge directory costs no copy of every
   // name after it.
-  for (int i = pane.iconPage + 1; i <= pane.iconCount; ++i) TrimSpacesInPlace(pane.iconNames[static_cast<size_t>(i - 1)]);
+  for (int i = pane.iconPage + 1; i <= pane.iconCount; ++i)
+    TrimSpacesInPlace(pane.iconNames[static_cast<size_t>(i - 1)]);
 
   int i = pane.iconPage + 1;
   for (int r = 1; r <= rows::kIconGridRows && i <= pane.iconCount; ++r) {

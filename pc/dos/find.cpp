@@ -14,7 +14,8 @@ constexpr uint8_t kAttrReadOnly = 0x01, kAttrHidden = 0x02, kAttrVolume = 0x08, 
 
 // What a listing shows of a host status: mode, the size DOS shows and the DOS time.
 EntryStatus ShownStatus(uint32_t epoch, const struct stat& st) {
-  EntryStatus shown{epoch, st.st_mode, static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), 0xFFFFFFFFu))};
+  EntryStatus shown{epoch, st.st_mode,
+                    static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), 0xFFFFFFFFu))};
   ToDosTime(st.st_mtim.tv_sec, shown.time, shown.date);
   return shown;
 }

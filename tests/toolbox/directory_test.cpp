@@ -135,7 +135,9 @@ TEST(Listing, CountAndListKeepsTheFirstOfNamesThatDifferInTheExtension) {
   const struct {
     int32_t capacity;
     std::vector<std::string> names;
-  } cases[] = {{1, {"ABCDEFGH.ICA"}}, {2, {"ABCDEFGH.ICA", "ABCDEFGH.ICM"}}, {3, {"ABCDEFGH.ICA", "ABCDEFGH.ICM", "ABCDEFGH.ICQ"}}};
+  } cases[] = {{1, {"ABCDEFGH.ICA"}},
+               {2, {"ABCDEFGH.ICA", "ABCDEFGH.ICM"}},
+               {3, {"ABCDEFGH.ICA", "ABCDEFGH.ICM", "ABCDEFGH.ICQ"}}};
   for (const auto& c : cases) {
     const Listed listed = CountAndList(t.tb, "C:\\*.*", 0, c.capacity);
     EXPECT_EQ(listed.err, 0);
