@@ -28,12 +28,8 @@ std::vector<DirEntryRecord> ReadEntries(Toolbox& toolbox, platform::Bridge& brid
   }
   // More kept than counted only when the count failed or stopped at its limit: the
   // array holds the first n of them by name, as a listing into it would.
-  if (records.size() > static_cast<size_t>(n)) {
-    const auto before = [](const DirEntryRecord& a, const DirEntryRecord& b) {
-      return std::memcmp(a.name.data(), b.name.data(), a.name.size()) < 0;
-    };
-    std::nth_element(records.begin(), records.begin() + n, records.end(), before);
-  }
+  if (records.size() > static_cast<size_t>(n))
+    std::nth_element(records.begin(), records.begin() + n, records.end(), DirEntryRecord::NameBefore);
   // An array of n zero-filled records: those the search did not fill stay zero (an
   // empty search gives the one all-zero record).
   records.resize(static_cast<size_t>(n));

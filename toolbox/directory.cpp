@@ -8,7 +8,6 @@
 // spaces to 12 characters.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -25,22 +24,8 @@ constexpr uint16_t kFoundAttribute = 21;
 static_assert(kFoundAttribute + DirEntryRecord::kSize <= layout::kFindSize);
 constexpr int16_t kNoMoreFiles = 18;
 
-// Byte order of the space-padded name fields, as the panes sort them: the 12 bytes as
-// a number of 8 and one of 4, each with the name's first byte the highest.
-bool NameBefore(const DirEntryRecord& a, const DirEntryRecord& b) {
-  static_assert(sizeof a.name == 12);
-  uint64_t a8 = 0, b8 = 0;
-  uint32_t a4 = 0, b4 = 0;
-  std::memcpy(&a8, a.name.data(), 8);
-  std::memcpy(&b8, b.name.data(), 8);
-  std::memcpy(&a4, a.name.data() + 8, 4);
-  std::memcpy(&b4, b.name.data() + 8, 4);
-  if constexpr (std::endian::native == std::endian::little) {
-    a8 = __builtin_bswap64(a8), b8 = __builtin_bswap64(b8);
-    a4 = __builtin_bswap32(a4), b4 = __builtin_bswap32(b4);
-  }
-  return a8 != b8 ? a8 < b8 : a4 < b4;
-}
+// The order the kept records are in.
+constexpr auto NameBefore = DirEntryRecord::NameBefore;
 
 // The records of a listing, at most capacity of them. Once more entries come than it
 // holds, it keeps the ones whose names come first: the array becomes a heap with the

@@ -14,6 +14,8 @@
 // When the toolbox could not get its buffers in conventional memory, every routine
 // fails with 8 (DOS's "insufficient memory") without calling DOS.
 #include <array>
+#include <bit>
+#include <cstring>
 #include <initializer_list>
 #include <cstdint>
 #include <memory>
@@ -43,6 +45,24 @@ struct DirEntryRecord {
   static DirEntryRecord FromBytes(const uint8_t* raw);
   void ToBytes(uint8_t* raw) const;
   std::string Name() const { return std::string(name.data(), name.size()); }
+
+  // Byte order of the space-padded name fields, as the panes sort them: the 12 bytes as
+  // a number of 8 and one of 4, each with the name's first byte the highest. Inline, for
+  // a listing of a big folder keeps its records in this order.
+  static bool NameBefore(const DirEntryRecord& a, const DirEntryRecord& b) {
+    static_assert(sizeof a.name == 12);
+    uint64_t a8 = 0, b8 = 0;
+    uint32_t a4 = 0, b4 = 0;
+    std::memcpy(&a8, a.name.data(), 8);
+    std::memcpy(&b8, b.name.data(), 8);
+    std::memcpy(&a4, a.name.data() + 8, 4);
+    std::memcpy(&b4, b.name.data() + 8, 4);
+    if constexpr (std::endian::native == std::endian::little) {
+      a8 = __builtin_bswap64(a8), b8 = __builtin_bswap64(b8);
+      a4 = __builtin_bswap32(a4), b4 = __builtin_bswap32(b4);
+    }
+    return a8 != b8 ? a8 < b8 : a4 < b4;
+  }
 };
 
 class Toolbox {
