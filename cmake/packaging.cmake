@@ -63,7 +63,7 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Depends is what dpkg-shlibdeps finds the two binaries load, so it names exactly the
+# Depends is what dpkg-shlibdeps finds the binaries load, so it names exactly the
 # packages of those libraries, at the versions of the symbols they use.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
@@ -73,6 +73,6 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The package and CPack's work files land in the build directory, whatever directory
 # cpack runs in (-B still chooses another).
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
-# No ldconfig calls for the window front end, which is no library of the system's.
+# No ldconfig calls for the modules, which are no libraries of the system's.
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/drop-ldconfig.cmake)
 include(CPack)

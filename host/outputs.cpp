@@ -3,14 +3,38 @@
 #include <cstring>
 #include <fstream>
 
-#include "host/png.h"
+#include "host/modules.h"
 #include "host/printable.h"
 
 namespace host {
 
 namespace {
 constexpr size_t kPixels = static_cast<size_t>(kScreenWidth) * kScreenHeight;
+
+IndexedPngWriter* linked_writer = nullptr;
+
+struct LoadedWriter {
+  IndexedPngWriter* write = nullptr;
+  std::string why;  // what kept the module from loading
+};
+
+// The writer: the one linked in, else the module's, loaded at the first call (one try
+// a process: a module that is not there now does not come later).
+const LoadedWriter& Writer() {
+  if (linked_writer != nullptr) {
+    static const LoadedWriter linked{linked_writer, {}};
+    return linked;
+  }
+  static const LoadedWriter loaded = [] {
+    LoadedWriter w;
+    w.write = reinterpret_cast<IndexedPngWriter*>(LoadModuleEntry("morvante-png.so", kPngWriterEntryName, w.why));
+    return w;
+  }();
+  return loaded;
 }
+}  // namespace
+
+void UseLinkedPngWriter(IndexedPngWriter* writer) { linked_writer = writer; }
 
 std::vector<uint8_t> ScreenImage::Rgb() const {
   if (indices.size() != kPixels) return {};
@@ -29,7 +53,10 @@ ScreenImage ComposeScreen(const pc::FrameSource& frame) {
 std::string WriteScreenshot(const std::filesystem::path& path, const ScreenImage& screen) {
   std::string error;
   if (screen.indices.size() != kPixels) return Printable(path.string()) + ": no screen";
-  if (!WriteIndexedPng(path.string(), screen.indices.data(), screen.colours, kScreenWidth, kScreenHeight, &error))
+  const LoadedWriter& writer = Writer();
+  if (writer.write == nullptr)
+    return Printable(path.string()) + ": not written: the PNG writer cannot be loaded (" + Printable(writer.why) + ")";
+  if (!writer.write(path.string(), screen.indices.data(), screen.colours, kScreenWidth, kScreenHeight, &error))
     return error;
   return "";
 }

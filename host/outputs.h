@@ -26,6 +26,17 @@ struct ScreenImage {
 // What the frame source shows now.
 ScreenImage ComposeScreen(const pc::FrameSource& frame);
 
+// The writer of a screenshot: libpng writing the colour indices as an indexed PNG
+// (WriteIndexedPng of png.h). The executable does not link it: it is the module
+// morvante-png.so, whose entry of this name WriteScreenshot loads at the first
+// screenshot of a run, so that a run that writes none never loads libpng and zlib.
+using IndexedPngWriter = bool(const std::string& path, const uint8_t* indices, const pc::Colours& colours, int width,
+                              int height, std::string* error);
+inline constexpr const char* kPngWriterEntryName = "MorvanteWriteIndexedPng";
+// A program that links the writer in (the tests, the benchmarks) hands it here before
+// its first screenshot, and the module is never loaded.
+void UseLinkedPngWriter(IndexedPngWriter* writer);
+
 // Each returns "" on success, else one line saying what failed.
 std::string WriteScreenshot(const std::filesystem::path& path, const ScreenImage& screen);
 std::string WriteTones(const std::filesystem::path& path, const std::vector<pc::Tone>& tones);

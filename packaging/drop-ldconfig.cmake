@@ -1,12 +1,12 @@
 # Run by CPack after it has built the Debian package (CPACK_POST_BUILD_SCRIPTS).
 #
 # CPack gives a package postinst and postrm scripts that call ldconfig whenever it holds
-# a shared object under /usr/lib, and the window front end is one. But it lies in the
-# program's own directory, /usr/lib/morvante, which the dynamic linker never searches:
-# the executable loads it by its full path. So the two scripts do nothing useful, and
-# Debian asks for a trigger in place of such calls where they are needed. This takes
-# them out again, when they are exactly what CPack writes, and builds the package anew
-# from the same files and control data.
+# a shared object under /usr/lib, and the modules (the window front end, the PNG
+# writer) are such. But they lie in the program's own directory, /usr/lib/morvante,
+# which the dynamic linker never searches: the executable loads them by their full
+# path. So the two scripts do nothing useful, and Debian asks for a trigger in place of
+# such calls where they are needed. This takes them out again, when they are exactly
+# what CPack writes, and builds the package anew from the same files and control data.
 find_program(dpkg_deb dpkg-deb REQUIRED)
 foreach(deb IN LISTS CPACK_PACKAGE_FILES)
   if(NOT deb MATCHES "\\.deb$")

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package: CPack builds it from the install rules into a temporary folder.
 # lintian finds no error and no warning in it; its Depends names exactly the packages of
-# the shared libraries that its two binaries load; unpacked with dpkg-deb -x it holds the
-# stripped binary and window module, the compressed manual page, a desktop entry and
-# AppStream metadata that their validators accept, the icon, the copyright file and the
-# changelog, and the binary from there answers --version and runs a headless script.
+# the shared libraries that its binaries load; unpacked with dpkg-deb -x it holds the
+# stripped binary, window module and PNG writer, the compressed manual page, a desktop
+# entry and AppStream metadata that their validators accept, the icon, the copyright
+# file and the changelog, and the binary from there answers --version and runs a
+# headless script that writes a screenshot.
 set -euo pipefail
 binary="$1"
 build_dir="$(cd "$(dirname "$binary")" && pwd)"
@@ -34,15 +35,16 @@ fi
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 metainfo=usr/share/metainfo/org.example.morvante.metainfo.xml
-for f in usr/bin/morvante usr/lib/morvante/morvante-window.so usr/share/man/man1/morvante.1.gz \
+for f in usr/bin/morvante usr/lib/morvante/morvante-window.so usr/lib/morvante/morvante-png.so \
+         usr/share/man/man1/morvante.1.gz \
          usr/share/applications/morvante.desktop usr/share/icons/hicolor/scalable/apps/morvante.svg \
          "$metainfo" usr/share/doc/morvante/copyright usr/share/doc/morvante/changelog.gz; do
   [ -f "$root/$f" ] || fail "the package lacks $f"
 done
 [ ! -e "$root/usr/share/man/man1/morvante.1" ] || fail "an uncompressed manual page beside the compressed one"
 
-# Both binaries stripped, and neither carries its own libpng, zlib or C++ runtime.
-for f in usr/bin/morvante usr/lib/morvante/morvante-window.so; do
+# The binaries stripped, and none carries its own libpng, zlib or C++ runtime.
+for f in usr/bin/morvante usr/lib/morvante/morvante-window.so usr/lib/morvante/morvante-png.so; do
   ! readelf -S "$root/$f" | grep -qE '\.symtab|\.debug_' || fail "$f is not stripped"
   ! readelf --dyn-syms -W "$root/$f" | grep -qE ' (png_create_write_struct|deflateInit2_|_ZSt9terminatev)$' ||
     fail "$f defines libpng, zlib or C++ runtime symbols of its own"
@@ -79,12 +81,12 @@ appstreamcli validate-tree --no-net --no-color "$root" >>"$work/appstream.log" 2
   { cat "$work/appstream.log" >&2; fail "appstreamcli validate-tree"; }
 ! grep -qE '^[EW]: ' "$work/appstream.log" || { cat "$work/appstream.log" >&2; fail "appstream errors or warnings"; }
 
-# Depends: the packages that own the libraries the two binaries name as NEEDED, each of
+# Depends: the packages that own the libraries the binaries name as NEEDED, each of
 # them, and nothing else.
 multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
-needed="$(for f in usr/bin/morvante usr/lib/morvante/morvante-window.so; do
+needed="$(for f in usr/bin/morvante usr/lib/morvante/morvante-window.so usr/lib/morvante/morvante-png.so; do
   readelf -d "$root/$f" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p'; done | sort -u)"
-grep -qx 'libpng16.so.16' <<<"$needed" || fail "the binary does not load the system's libpng: $needed"
+grep -qx 'libpng16.so.16' <<<"$needed" || fail "the PNG writer does not load the system's libpng: $needed"
 grep -qx 'libstdc++.so.6' <<<"$needed" || fail "the binaries do not load the system's C++ runtime: $needed"
 owners=""
 for lib in $needed; do

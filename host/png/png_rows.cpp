@@ -1,4 +1,4 @@
-#include "host/png_rows.h"
+#include "host/png/png_rows.h"
 
 #include <cpuid.h>
 #include <immintrin.h>

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/png_rows.h"
+#include "host/png/png_rows.h"
 #include "host/printable.h"
 
 namespace host {
