@@ -17,6 +17,9 @@ constexpr std::array<unsigned char, 256> kNameChar = [] {
   return table;
 }();
 
+// The point only separates the fields.
+static_assert(kNameChar['.'] == 0);
+
 bool IsAllowed(unsigned char c) { return kNameChar[c] != 0; }
 
 }  // namespace
@@ -98,22 +101,24 @@ std::optional<std::string> PlainDosName(std::string_view host_name) {
 std::optional<Fcb11> PlainDosFcb(std::string_view host_name) {
   Fcb11 fcb;
   fcb.fill(' ');
-  size_t at = 0, field_end = 8;
-  bool point = false;
-  for (const char ch : host_name) {
-    if (ch == '.') {
-      // One point, after a name field of 1 to 8.
-      if (point || at == 0) return std::nullopt;
-      point = true;
-      at = 8;
-      field_end = 11;
-      continue;
-    }
-    const unsigned char c = kNameChar[static_cast<unsigned char>(ch)];
-    if (c == 0 || at == field_end) return std::nullopt;
+  // A name field of 1 to 8 valid characters, then optionally one point and a field of 1
+  // to 3 (a second point is no valid character).
+  const char* p = host_name.data();
+  const char* const end = p + host_name.size();
+  size_t at = 0;
+  for (; p != end && *p != '.'; ++p) {
+    const unsigned char c = kNameChar[static_cast<unsigned char>(*p)];
+    if (c == 0 || at == 8) return std::nullopt;
     fcb[at++] = static_cast<char>(c);
   }
-  if (at == 0 || (point && at == 8)) return std::nullopt;  // no name, or nothing after the point
+  if (at == 0) return std::nullopt;
+  if (p == end) return fcb;
+  if (++p == end) return std::nullopt;  // nothing after the point
+  for (at = 8; p != end; ++p) {
+    const unsigned char c = kNameChar[static_cast<unsigned char>(*p)];
+    if (c == 0 || at == 11) return std::nullopt;
+    fcb[at++] = static_cast<char>(c);
+  }
   return fcb;
 }
 

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +48,37 @@ TEST(PlainDosName, TheStringAndTheEntryFormAgreeOnEveryShortName) {
       if (fcb) {
         EXPECT_EQ(*fcb, pc::dos::NameToFcb(*shown)) << name;
       }
+    }
+  }
+}
+
+// The rule written out plainly (a name field of 1 to 8 valid characters, then at most one
+// point and a field of 1 to 3), against names of every field length around the limits,
+// with a bad character or a second point in each place.
+TEST(PlainDosName, TheEntryFormFollowsTheRuleAtEveryFieldLength) {
+  const auto rule = [](const std::string& host) -> std::optional<pc::dos::Fcb11> {
+    const size_t point = host.find('.');
+    const std::string stem = host.substr(0, point);
+    const std::string ext = point == std::string::npos ? "" : host.substr(point + 1);
+    if (stem.empty() || stem.size() > 8 || ext.size() > 3 || (point != std::string::npos && ext.empty()))
+      return std::nullopt;
+    pc::dos::Fcb11 fcb;
+    fcb.fill(' ');
+    for (size_t i = 0; i < stem.size() + ext.size(); ++i) {
+      char c = i < stem.size() ? stem[i] : ext[i - stem.size()];
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+      if (!pc::dos::IsDosNameChar(static_cast<unsigned char>(c))) return std::nullopt;
+      fcb[i < stem.size() ? i : 8 + i - stem.size()] = c;
+    }
+    return fcb;
+  };
+  for (size_t stem = 0; stem <= 9; ++stem) {
+    for (int ext = -1; ext <= 4; ++ext) {  // -1: no point
+      const std::string base = std::string(stem, 'a') + (ext < 0 ? "" : "." + std::string(static_cast<size_t>(ext), 'B'));
+      std::vector<std::string> names{base};
+      for (size_t at = 0; at < base.size(); ++at)
+        for (const char bad : {' ', '.', '+', '\xff'}) names.push_back(base.substr(0, at) + bad + base.substr(at + 1));
+      for (const std::string& name : names) EXPECT_EQ(pc::dos::PlainDosFcb(name), rule(name)) << '"' << name << '"';
     }
   }
 }
