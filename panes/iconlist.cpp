@@ -76,12 +76,9 @@ void ReadIconList(Program& program, int16_t side) {
 void CopyIconList(Program& program, int16_t side, int16_t from) {
   auto& pane = program.pane(side);
   const auto& source = program.pane(from);
-  pane.iconNames.clear();
-  pane.iconNames.reserve(source.iconNames.size() + kRoomForCopies);
-  pane.iconNames.assign(source.iconNames.begin(), source.iconNames.end());
-  pane.iconSizes.clear();
-  pane.iconSizes.reserve(source.iconSizes.size() + kRoomForCopies);
-  pane.iconSizes.assign(source.iconSizes.begin(), source.iconSizes.end());
+  // The same lists, shared until either side changes its own.
+  pane.iconNames = source.iconNames;
+  pane.iconSizes = source.iconSizes;
   pane.iconCount = source.iconCount;
   pane.noIcons = source.noIcons;
   pane.iconListCut = source.iconListCut;
@@ -92,9 +89,9 @@ bool ChangeIconList(Program& program, int16_t side, std::string_view gone, const
   if (pane.iconListCut) return false;
   const std::string cameName = came != nullptr ? TrimSpaces(came->Name()) : std::string();
   if (came != nullptr && !IsIconName(cameName)) return false;
-  auto& names = pane.iconNames;
-  auto& sizes = pane.iconSizes;
-  if (came != nullptr && names.size() >= static_cast<size_t>(INT16_MAX)) return false;
+  if (came != nullptr && pane.iconNames.size() >= static_cast<size_t>(INT16_MAX)) return false;
+  auto& names = pane.iconNames.Own(kRoomForCopies);
+  auto& sizes = pane.iconSizes.Own(kRoomForCopies);
   // An empty directory lists its one all-zero placeholder record.
   if (pane.noIcons == 1) {
     names.clear();
@@ -175,8 +172,10 @@ void DrawIconPage(Program& program, int16_t side, const int16_t* from = nullptr)
   // Names from the page on are trimmed; most are already, from an earlier draw, and
   // those are only looked at, so a page of a huge directory costs no copy of every
   // name after it.
-  for (int i = pane.iconPage + 1; i <= pane.iconCount; ++i)
-    TrimSpacesInPlace(pane.iconNames[static_cast<size_t>(i - 1)]);
+  for (int i = pane.iconPage + 1; i <= pane.iconCount; ++i) {
+    if (HasOuterSpaces(pane.iconNames[static_cast<size_t>(i - 1)]))
+      TrimSpacesInPlace(pane.iconNames.Own()[static_cast<size_t>(i - 1)]);
+  }
 
   int i = pane.iconPage + 1;
   for (int r = 1; r <= rows::kIconGridRows && i <= pane.iconCount; ++r) {

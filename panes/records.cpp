@@ -56,7 +56,7 @@ std::string TrimSpaces(std::string_view text) {
 }
 
 void TrimSpacesInPlace(std::string& text) {
-  if (text.empty() || (text.front() != ' ' && text.back() != ' ')) return;
+  if (!HasOuterSpaces(text)) return;
   const auto last = text.find_last_not_of(' ');
   if (last == std::string::npos) {
     text.clear();

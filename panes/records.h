@@ -33,6 +33,8 @@ bool CanNameFilesIn(const std::string& path);
 // The text without its leading and trailing spaces (other characters, NUL among them,
 // are kept).
 std::string TrimSpaces(std::string_view text);
+// True when the text starts or ends with a space, so that trimming would change it.
+inline bool HasOuterSpaces(std::string_view text) { return !text.empty() && (text.front() == ' ' || text.back() == ' '); }
 // The same, where the text stands: a text with no space at either end is only looked at.
 void TrimSpacesInPlace(std::string& text);
 

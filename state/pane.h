@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "state/shared_list.h"
+
 namespace morvante {
 
 struct Pane {
@@ -12,8 +14,10 @@ struct Pane {
   std::vector<std::string> dirNames;
   int16_t dirCount = 0;
   int16_t dirScroll = 0;  // 0 or a multiple of 14
-  std::vector<std::string> iconNames;
-  std::vector<int32_t> iconSizes;
+  // Shared with the other pane's lists when they were copied from them and neither has
+  // changed since.
+  SharedList<std::string> iconNames;
+  SharedList<int32_t> iconSizes;
   int16_t iconCount = 0;
   int16_t iconPage = 0;  // 0 or a multiple of 32
   int16_t noIcons = 0;

@@ -211,6 +211,37 @@ TEST(DrawIconGrid, NamesAreTrimmedFromTheShownPageOn) {
   EXPECT_EQ(names[0], "I101.ICO");
 }
 
+// The other side's list taken over (both panes on one folder) is the same list until
+// one side changes its own: trimming the names it shows, or an icon that came.
+TEST(CopyIconList, TheCopyAndItsSourceChangeApart) {
+  TempDir dir;
+  dir.Write("A.ICO", SolidIcon(2));
+  dir.Write("B.ICO", SolidIcon(3));
+  IconPane p(dir);
+  p.Read(1);
+  morvante::CopyIconList(p.b.program, 2, 1);
+  const std::vector<std::string> padded{Padded("A.ICO"), Padded("B.ICO")};
+  EXPECT_EQ(p.b.pane(2).iconNames, padded);
+  EXPECT_EQ(p.b.pane(2).iconSizes, (std::vector<int32_t>{766, 766}));
+  EXPECT_EQ(p.b.pane(2).iconCount, 2);
+
+  morvante::DrawIconGrid(p.b.program, 1);
+  EXPECT_EQ(p.b.pane(1).iconNames, (std::vector<std::string>{"A.ICO", "B.ICO"}));
+  EXPECT_EQ(p.b.pane(2).iconNames, padded);
+
+  morvante::DirEntryRecord came{};
+  came.size = 100;
+  came.name.fill(' ');
+  const std::string name = "C.ICO";
+  std::copy(name.begin(), name.end(), came.name.begin());
+  ASSERT_TRUE(morvante::ChangeIconList(p.b.program, 2, "", &came));
+  EXPECT_EQ(p.b.pane(2).iconNames, (std::vector<std::string>{Padded("A.ICO"), Padded("B.ICO"), Padded("C.ICO")}));
+  EXPECT_EQ(p.b.pane(2).iconSizes, (std::vector<int32_t>{766, 766, 100}));
+  EXPECT_EQ(p.b.pane(1).iconNames, (std::vector<std::string>{"A.ICO", "B.ICO"}));
+  EXPECT_EQ(p.b.pane(1).iconSizes, (std::vector<int32_t>{766, 766}));
+  EXPECT_EQ(p.b.pane(1).iconCount, 2);
+}
+
 TEST(DrawIconGrid, APageBeyondTheLastIconFallsBackOnePage) {
   TempDir dir;
   for (const auto& name : Icons(33)) dir.Write(name, SolidIcon(3));

@@ -273,7 +273,7 @@ TEST(Drag, ASameNameStillCarryingTrailingBlanksIsFoundAllTheSame) {
   c.Write("B.ICO", SolidIcon(2));
   d.Write("B.ICO", SolidIcon(12));
   Desk desk({{'C', c.path()}, {'D', d.path()}}, "C:\\", "D:\\");
-  desk.pane(2).iconNames[0] = "B.ICO       ";
+  desk.pane(2).iconNames.Own()[0] = "B.ICO       ";
   desk.PressAt(2.5, 318, 302, kLeft);  // N
   ASSERT_TRUE(Drag(desk, 1, kLeft));
   EXPECT_EQ(desk.host.tones(), iconops_test::PromptNote());

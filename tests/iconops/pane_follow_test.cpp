@@ -40,7 +40,7 @@ void PrintTo(const Listed& l, std::ostream* os) {
 Listed ListOf(const morvante::Pane& pane) {
   Listed l;
   for (const auto& n : pane.iconNames) l.names.push_back(morvante::TrimSpaces(n));
-  l.sizes = pane.iconSizes;
+  l.sizes = pane.iconSizes.items();
   l.count = pane.iconCount;
   l.noIcons = pane.noIcons;
   return l;
