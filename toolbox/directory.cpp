@@ -8,6 +8,8 @@
 // spaces to 12 characters.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -70,6 +72,38 @@ class Kept {
   std::vector<DirEntryRecord>& records_;
 };
 
+// The bytes of `word` from its first zero byte on (in memory order, little-endian) made
+// spaces; `word` unchanged when it holds no zero byte. Sets `ended` when it had one.
+template <typename Word>
+Word SpacesFromNul(Word word, bool& ended) {
+  constexpr Word kOnes = static_cast<Word>(~Word{0}) / 0xFF;  // 0x0101...
+  constexpr Word kHigh = kOnes * 0x80, kSpaces = kOnes * ' ';
+  const Word zeros = (word - kOnes) & ~word & kHigh;  // exact for the first zero byte
+  if (zeros == 0) return word;
+  ended = true;
+  const unsigned at = static_cast<unsigned>(std::countr_zero(zeros)) / 8;  // bytes before it
+  const Word kept = at == 0 ? Word{0} : static_cast<Word>(~Word{0}) >> (8 * (sizeof(Word) - at));
+  return (word & kept) | (kSpaces & ~kept);
+}
+
+// A found name padded with spaces from its NUL on.
+void PadFromNul(std::array<char, 12>& name) {
+  if constexpr (std::endian::native == std::endian::little) {
+    uint64_t head = 0;
+    uint32_t tail = 0;
+    std::memcpy(&head, name.data(), 8);
+    std::memcpy(&tail, name.data() + 8, 4);
+    bool ended = false;
+    head = SpacesFromNul(head, ended);
+    tail = ended ? 0x20202020u : SpacesFromNul(tail, ended);
+    std::memcpy(name.data(), &head, 8);
+    std::memcpy(name.data() + 8, &tail, 4);
+  } else if (const void* nul = std::memchr(name.data(), '\0', name.size())) {
+    const size_t at = static_cast<size_t>(static_cast<const char*>(nul) - name.data());
+    std::memset(name.data() + at, ' ', name.size() - at);
+  }
+}
+
 // The DOS drive number of a drive text: the first character's code AND 31, 0 (the
 // current drive) for an empty text.
 uint8_t DriveNumber(std::string_view drive) {
@@ -104,10 +138,7 @@ void Toolbox::FindEntries(std::string_view pattern, int16_t attribute, uint16_t 
       if (keep) {
         // The record as it lies there, then its name padded with spaces from its NUL on.
         DirEntryRecord record = DirEntryRecord::FromBytes(found);
-        if (const void* nul = std::memchr(record.name.data(), '\0', record.name.size())) {
-          const size_t at = static_cast<size_t>(static_cast<const char*>(nul) - record.name.data());
-          std::memset(record.name.data() + at, ' ', record.name.size() - at);
-        }
+        PadFromNul(record.name);
         keep->Add(record);
       }
       ++taken;

@@ -3,6 +3,8 @@
 // directories that change or vanish while they are listed.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "tests/toolbox/toolbox_fixture.h"
 
 namespace toolbox_test {
@@ -166,6 +168,26 @@ TEST(Listing, RecordsCarryTheFindBufferFields) {
   EXPECT_EQ(std::string(raw + 9, 12), "A.ICO       ");
   EXPECT_EQ(raw[0], 0x20);
   EXPECT_EQ(static_cast<uint8_t>(raw[5]) | static_cast<uint8_t>(raw[6]) << 8, 766);
+}
+
+// A found name is padded with spaces from its NUL on, whatever its length: every length
+// of a DOS name from 1 to 12, the point in each place it can stand.
+TEST(Listing, NamesOfEveryLengthArePaddedFromTheirEnd) {
+  OneDrive one;
+  std::vector<std::string> names;
+  for (size_t stem = 1; stem <= 8; ++stem) {
+    for (size_t ext = 0; ext <= 3; ++ext) {
+      std::string name = std::string("ABCDEFGH").substr(0, stem);
+      if (ext > 0) name += "." + std::string("XYZ").substr(0, ext);
+      one.dir.Write(name, "x");
+      names.push_back(name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  const auto records = one.rig.List("C:\\*.*", 0);
+  ASSERT_EQ(records.size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i)
+    EXPECT_EQ(records[i].Name(), names[i] + std::string(12 - names[i].size(), ' ')) << names[i];
 }
 
 TEST(Listing, NoMatchOrMissingPath) {
