@@ -66,10 +66,22 @@ void Display::FillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
   y2 = std::min(y2, kHeight - 1);
   if (x1 > x2 || y1 > y2) return;
   // The program fills thousands of small boxes (every list row, every grid cell): one
-  // memset a row keeps that cheap.
+  // memset a row keeps that cheap. The lines of its frames and panels are boxes one or
+  // a few pixels wide, mostly upright: their rows are stored directly, for a memset of a
+  // byte or two costs several times the store.
   const size_t width = static_cast<size_t>(x2 - x1 + 1);
+  const uint8_t c = colour & 15;
   uint8_t* row = pixels_.data() + static_cast<size_t>(y1) * kWidth + x1;
-  for (int y = y1; y <= y2; ++y, row += kWidth) std::memset(row, colour & 15, width);
+  if (width <= 4) {
+    for (int y = y1; y <= y2; ++y, row += kWidth) {
+      row[0] = c;
+      if (width > 1) row[1] = c;
+      if (width > 2) row[2] = c;
+      if (width > 3) row[3] = c;
+    }
+  } else {
+    for (int y = y1; y <= y2; ++y, row += kWidth) std::memset(row, c, width);
+  }
   ++version_;
   Damage(x1, y1, x2, y2);
 }

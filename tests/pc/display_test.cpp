@@ -281,6 +281,27 @@ TEST(FillRect, ClipsAtEveryEdge) {
   EXPECT_EQ(a.display.Pixel(kW - 1, kH - 1), 8);
 }
 
+// Upright lines and narrow boxes of every width up to past the narrow ones' own path,
+// at both sides of the screen: exactly their pixels, in the colour's low four bits.
+TEST(FillRect, NarrowBoxesOfEveryWidth) {
+  for (int width = 1; width <= 6; ++width) {
+    for (const int x1 : {0, 37, kW - width}) {
+      Adapter a;
+      a.display.FillRect(x1, 5, x1 + width - 1, 9, 0x1C);
+      int count = 0;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const bool inside = x >= x1 && x < x1 + width && y >= 5 && y <= 9;
+          count += a.display.Pixel(x, y) != 0;
+          if (inside) {
+            ASSERT_EQ(a.display.Pixel(x, y), 0x0C) << width << " at " << x << "," << y;
+          }
+        }
+      EXPECT_EQ(count, width * 5) << width << " at " << x1;
+    }
+  }
+}
+
 TEST(FillRect, WholeScreen) {
   Adapter a;
   a.display.FillRect(kW - 1, kH - 1, 0, 0, 0x2B);
