@@ -171,11 +171,15 @@ void DrawIconPage(Program& program, int16_t side, const int16_t* from = nullptr)
   const std::string separator = !path.empty() && path.back() == '\\' ? "" : "\\";
   // Names from the page on are trimmed; most are already, from an earlier draw, and
   // those are only looked at, so a page of a huge directory costs no copy of every
-  // name after it.
-  for (int i = pane.iconPage + 1; i <= pane.iconCount; ++i) {
-    if (HasOuterSpaces(pane.iconNames[static_cast<size_t>(i - 1)]))
-      TrimSpacesInPlace(pane.iconNames.Own()[static_cast<size_t>(i - 1)]);
+  // name after it. The list's mark says from which entry on an earlier draw found every
+  // name trimmed (a change of the list forgets it): those are not looked at again.
+  const size_t first = static_cast<size_t>(pane.iconPage);
+  const size_t count = static_cast<size_t>(std::max<int16_t>(pane.iconCount, 0));
+  const size_t trimmed = pane.iconNames.mark();
+  for (size_t k = first; k < std::min(count, trimmed); ++k) {
+    if (HasOuterSpaces(pane.iconNames[k])) TrimSpacesInPlace(pane.iconNames.Own()[k]);
   }
+  if (count >= pane.iconNames.size()) pane.iconNames.set_mark(std::min(first, trimmed));
 
   int i = pane.iconPage + 1;
   for (int r = 1; r <= rows::kIconGridRows && i <= pane.iconCount; ++r) {

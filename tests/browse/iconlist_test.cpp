@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "panes/iconlist.h"
+#include "panes/records.h"
 #include "tests/browse/browse_support.h"
 
 namespace {
@@ -240,6 +241,35 @@ TEST(CopyIconList, TheCopyAndItsSourceChangeApart) {
   EXPECT_EQ(p.b.pane(1).iconNames, (std::vector<std::string>{"A.ICO", "B.ICO"}));
   EXPECT_EQ(p.b.pane(1).iconSizes, (std::vector<int32_t>{766, 766}));
   EXPECT_EQ(p.b.pane(1).iconCount, 2);
+}
+
+// Names the list took after a draw (an icon the program copied in, or one put in its
+// place) are trimmed at the next draw whose page they are on or after, as the first ones
+// were, however many draws went before.
+TEST(DrawIconGrid, NamesThatCameAfterADrawAreTrimmedAtTheNext) {
+  TempDir dir;
+  for (const auto& name : Icons(40)) dir.Write(name, SolidIcon(3));
+  IconPane p(dir);
+  p.Read();
+  morvante::DrawIconGrid(p.b.program, 1);
+  morvante::DrawIconGrid(p.b.program, 1);
+  morvante::DirEntryRecord came{};
+  came.size = 766;
+  came.name.fill(' ');
+  const std::string name = "I135X.ICO";
+  std::copy(name.begin(), name.end(), came.name.begin());
+  ASSERT_TRUE(morvante::ChangeIconList(p.b.program, 1, "", &came));
+  p.b.pane(1).iconNames.Own()[0] = Padded("I101.ICO");
+  const auto& names = p.b.pane(1).iconNames;
+  ASSERT_EQ(names[35], Padded("I135X.ICO"));
+  p.b.pane(1).iconPage = 32;
+  morvante::DrawIconGrid(p.b.program, 1);
+  EXPECT_EQ(names[35], "I135X.ICO");
+  EXPECT_EQ(names[0], Padded("I101.ICO"));
+  p.b.pane(1).iconPage = 0;
+  morvante::DrawIconGrid(p.b.program, 1);
+  EXPECT_EQ(names[0], "I101.ICO");
+  for (size_t k = 0; k < names.size(); ++k) EXPECT_FALSE(morvante::HasOuterSpaces(names[k])) << k;
 }
 
 TEST(DrawIconGrid, APageBeyondTheLastIconFallsBackOnePage) {
