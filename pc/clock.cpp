@@ -8,11 +8,16 @@ namespace pc {
 uint32_t Clock::TicksAt(double t) {
   constexpr double kDay_s = 86400.0;
   if (!std::isfinite(t)) return 0;
-  t = std::fmod(t, kDay_s);
-  if (t < 0) t += kDay_s;
+  // The time of day; the clock is read at every poll, and a time already within the
+  // day (as it always is on the hosts' clocks) needs no division.
+  if (t < 0 || t >= kDay_s) {
+    t = std::fmod(t, kDay_s);
+    if (t < 0) t += kDay_s;
+  }
   // Multiplying by the whole tick rate and dividing by the power of two keeps the
-  // rounding to the one multiplication.
-  const double ticks = std::floor(t * 1193180.0 / 65536.0);
+  // rounding to the one multiplication; the count is not negative, so the conversion's
+  // truncation is its floor.
+  const double ticks = t * 1193180.0 / 65536.0;
   return std::min(static_cast<uint32_t>(ticks), kTicksPerDay - 1);
 }
 

@@ -22,7 +22,14 @@ void NullHost::AdvanceUs(int64_t us) {
   constexpr int64_t kDay_us = 86400LL * 1000000;
   if (us <= 0) return;
   elapsed_us_ += us;
-  now_us_ = (now_us_ + us) % kDay_us;
+  // The time of day wraps at midnight: from within the day, a step of less than a day
+  // (every poll's) wraps it by one subtraction instead of a division.
+  if (now_us_ >= 0 && now_us_ < kDay_us && us < kDay_us) {
+    now_us_ += us;
+    if (now_us_ >= kDay_us) now_us_ -= kDay_us;
+  } else {
+    now_us_ = (now_us_ + us) % kDay_us;
+  }
 }
 
 }  // namespace pc

@@ -51,6 +51,23 @@ TEST(Clock, MidnightWrapOnTheNullHost) {
   EXPECT_NEAR(host.Now(), 0.05, 1e-9);
 }
 
+// The null host's time of day after a tone or silence of a number of 2.5 ms steps: past
+// midnight by any length, from within the day or (as no host should start) from
+// outside it.
+TEST(Clock, TheNullHostsTimeOfDayAfterASound) {
+  const struct {
+    double start_s;
+    uint32_t steps;
+    double now_s;
+  } cases[] = {{100.0, 1, 100.0025},       {86399.95, 40, 0.05},         {86399.0, (86400 + 2) * 400, 1.0},
+               {10.0, (3 * 86400 + 5) * 400, 15.0}, {2 * 86400.0 + 10.0, 1, 10.0025}, {86400.0, 200, 0.5}};
+  for (const auto& c : cases) {
+    pc::NullHost host(c.start_s);
+    host.Sound(0, c.steps);
+    EXPECT_NEAR(host.Now(), c.now_s, 1e-6) << c.start_s << " + " << c.steps;
+  }
+}
+
 TEST(Clock, SecondsNeverGoBackWithinTheDay) {
   SetTime host;
   const Clock clock(host);
