@@ -37,6 +37,15 @@ struct IconPane {
 
 std::string Padded(const std::string& name) { return name + std::string(12 - name.size(), ' '); }
 
+// The record of a file that came into the directory, as a listing gives it.
+morvante::DirEntryRecord Came(const std::string& name, uint32_t size) {
+  morvante::DirEntryRecord came{};
+  came.size = size;
+  came.name.fill(' ');
+  std::copy(name.begin(), name.end(), came.name.begin());
+  return came;
+}
+
 int X(int side, int j) { return (side == 1 ? 29 : 344) + 76 * (j - 1); }
 int Y(int r) { return 115 + 42 * (r - 1); }
 
@@ -230,11 +239,7 @@ TEST(CopyIconList, TheCopyAndItsSourceChangeApart) {
   EXPECT_EQ(p.b.pane(1).iconNames, (std::vector<std::string>{"A.ICO", "B.ICO"}));
   EXPECT_EQ(p.b.pane(2).iconNames, padded);
 
-  morvante::DirEntryRecord came{};
-  came.size = 100;
-  came.name.fill(' ');
-  const std::string name = "C.ICO";
-  std::copy(name.begin(), name.end(), came.name.begin());
+  const morvante::DirEntryRecord came = Came("C.ICO", 100);
   ASSERT_TRUE(morvante::ChangeIconList(p.b.program, 2, "", &came));
   EXPECT_EQ(p.b.pane(2).iconNames, (std::vector<std::string>{Padded("A.ICO"), Padded("B.ICO"), Padded("C.ICO")}));
   EXPECT_EQ(p.b.pane(2).iconSizes, (std::vector<int32_t>{766, 766, 100}));
@@ -253,11 +258,7 @@ TEST(DrawIconGrid, NamesThatCameAfterADrawAreTrimmedAtTheNext) {
   p.Read();
   morvante::DrawIconGrid(p.b.program, 1);
   morvante::DrawIconGrid(p.b.program, 1);
-  morvante::DirEntryRecord came{};
-  came.size = 766;
-  came.name.fill(' ');
-  const std::string name = "I135X.ICO";
-  std::copy(name.begin(), name.end(), came.name.begin());
+  const morvante::DirEntryRecord came = Came("I135X.ICO", 766);
   ASSERT_TRUE(morvante::ChangeIconList(p.b.program, 1, "", &came));
   p.b.pane(1).iconNames.Own()[0] = Padded("I101.ICO");
   const auto& names = p.b.pane(1).iconNames;
