@@ -18,13 +18,9 @@ struct LoadedWriter {
   std::string why;  // what kept the module from loading
 };
 
-// The writer: the one linked in, else the module's, loaded at the first call (one try
-// a process: a module that is not there now does not come later).
-const LoadedWriter& Writer() {
-  if (linked_writer != nullptr) {
-    static const LoadedWriter linked{linked_writer, {}};
-    return linked;
-  }
+// The module's writer, loaded at the first call (one try a process: a module that is
+// not there now does not come later).
+const LoadedWriter& ModuleWriter() {
   static const LoadedWriter loaded = [] {
     LoadedWriter w;
     w.write = reinterpret_cast<IndexedPngWriter*>(LoadModuleEntry("morvante-png.so", kPngWriterEntryName, w.why));
@@ -53,11 +49,14 @@ ScreenImage ComposeScreen(const pc::FrameSource& frame) {
 std::string WriteScreenshot(const std::filesystem::path& path, const ScreenImage& screen) {
   std::string error;
   if (screen.indices.size() != kPixels) return Printable(path.string()) + ": no screen";
-  const LoadedWriter& writer = Writer();
-  if (writer.write == nullptr)
-    return Printable(path.string()) + ": not written: the PNG writer cannot be loaded (" + Printable(writer.why) + ")";
-  if (!writer.write(path.string(), screen.indices.data(), screen.colours, kScreenWidth, kScreenHeight, &error))
-    return error;
+  IndexedPngWriter* write = linked_writer;
+  if (write == nullptr) {
+    const LoadedWriter& module = ModuleWriter();
+    if (module.write == nullptr)
+      return Printable(path.string()) + ": not written: the PNG writer cannot be loaded (" + Printable(module.why) + ")";
+    write = module.write;
+  }
+  if (!write(path.string(), screen.indices.data(), screen.colours, kScreenWidth, kScreenHeight, &error)) return error;
   return "";
 }
 

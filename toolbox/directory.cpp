@@ -72,16 +72,20 @@ class Kept {
   std::vector<DirEntryRecord>& records_;
 };
 
-// The bytes of `word` from its first zero byte on (in memory order, little-endian) made
-// spaces; `word` unchanged when it holds no zero byte. Sets `ended` when it had one.
+// How many bytes of `word` (in memory order, little-endian) come before its first zero
+// byte: sizeof(Word) when it holds none.
 template <typename Word>
-Word SpacesFromNul(Word word, bool& ended) {
+unsigned BytesBeforeNul(Word word) {
   constexpr Word kOnes = static_cast<Word>(~Word{0}) / 0xFF;  // 0x0101...
-  constexpr Word kHigh = kOnes * 0x80, kSpaces = kOnes * ' ';
-  const Word zeros = (word - kOnes) & ~word & kHigh;  // exact for the first zero byte
-  if (zeros == 0) return word;
-  ended = true;
-  const unsigned at = static_cast<unsigned>(std::countr_zero(zeros)) / 8;  // bytes before it
+  const Word zeros = (word - kOnes) & ~word & (kOnes * 0x80);  // exact for the first zero byte
+  return zeros == 0 ? sizeof(Word) : static_cast<unsigned>(std::countr_zero(zeros)) / 8;
+}
+
+// `word` with its bytes from the `at`-th on made spaces.
+template <typename Word>
+Word SpacesFrom(Word word, unsigned at) {
+  constexpr Word kSpaces = static_cast<Word>(~Word{0}) / 0xFF * ' ';
+  if (at >= sizeof(Word)) return word;
   const Word kept = at == 0 ? Word{0} : static_cast<Word>(~Word{0}) >> (8 * (sizeof(Word) - at));
   return (word & kept) | (kSpaces & ~kept);
 }
@@ -93,9 +97,9 @@ void PadFromNul(std::array<char, 12>& name) {
     uint32_t tail = 0;
     std::memcpy(&head, name.data(), 8);
     std::memcpy(&tail, name.data() + 8, 4);
-    bool ended = false;
-    head = SpacesFromNul(head, ended);
-    tail = ended ? 0x20202020u : SpacesFromNul(tail, ended);
+    const unsigned stem = BytesBeforeNul(head);
+    head = SpacesFrom(head, stem);
+    tail = SpacesFrom(tail, stem < 8 ? 0 : BytesBeforeNul(tail));
     std::memcpy(name.data(), &head, 8);
     std::memcpy(name.data() + 8, &tail, 4);
   } else if (const void* nul = std::memchr(name.data(), '\0', name.size())) {
