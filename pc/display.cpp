@@ -5,6 +5,26 @@
 #include <cstring>
 
 namespace pc {
+namespace {
+
+// Stores `width` (at least 5) bytes of `colour` from `row` on: whole words, the last
+// one overlapping the row's end. The compiler makes a memset of a length it cannot see
+// but knows to be short into a `rep stos`, whose start costs more than the store of
+// such a row; the screens fill some 24,000 rows at start-up.
+void FillRow(uint8_t* row, size_t width, uint8_t colour) {
+  if (width < 8) {
+    const uint32_t word = 0x01010101u * colour;
+    std::memcpy(row, &word, 4);
+    std::memcpy(row + width - 4, &word, 4);
+    return;
+  }
+  const uint64_t word = 0x0101010101010101ull * colour;
+  size_t x = 0;
+  for (; x + 8 <= width; x += 8) std::memcpy(row + x, &word, 8);
+  if (x < width) std::memcpy(row + width - 8, &word, 8);
+}
+
+}  // namespace
 
 const DacTable kDefaultPalette = {{{0, 0, 0},
                                    {0, 0, 42},
@@ -23,7 +43,17 @@ const DacTable kDefaultPalette = {{{0, 0, 0},
                                    {63, 63, 21},
                                    {63, 63, 63}}};
 
-Display::Display() : pixels_(static_cast<size_t>(kWidth) * kHeight, 0) {}
+Display::Display() {
+  // Zeroed a row at a time, as ClearPixels does, not by one memset of the whole.
+  pixels_.reserve(static_cast<size_t>(kWidth) * kHeight);
+  for (int y = 0; y < kHeight; ++y) pixels_.insert(pixels_.end(), kWidth, uint8_t{0});
+}
+
+void Display::ClearPixels() {
+  // A row at a time: one memset of the whole screen is a string store that leaves
+  // its lines out of the cache, where the screen drawn next must fetch them again.
+  for (int y = 0; y < kHeight; ++y) FillRow(pixels_.data() + static_cast<size_t>(y) * kWidth, kWidth, 0);
+}
 
 void Display::SetMode(uint8_t mode) {
   // Leaving graphics for text keeps a copy of what showed: a later clear of the text
@@ -35,7 +65,7 @@ void Display::SetMode(uint8_t mode) {
   }
   mode_ = mode;
   if (mode == 0x12) {
-    std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
+    ClearPixels();
     dac_ = kDefaultPalette;
   }
   // A mode set starts the DAC's three-write cycle afresh.
@@ -65,10 +95,9 @@ void Display::FillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
   x2 = std::min(x2, kWidth - 1);
   y2 = std::min(y2, kHeight - 1);
   if (x1 > x2 || y1 > y2) return;
-  // The program fills thousands of small boxes (every list row, every grid cell): one
-  // memset a row keeps that cheap. The lines of its frames and panels are boxes one or
-  // a few pixels wide, mostly upright: their rows are stored directly, for a memset of a
-  // byte or two costs several times the store.
+  // The program fills thousands of small boxes (every list row, every grid cell), a
+  // row at a time. The lines of its frames and panels are boxes one or a few pixels
+  // wide, mostly upright: their rows are stored directly.
   const size_t width = static_cast<size_t>(x2 - x1 + 1);
   const uint8_t c = colour & 15;
   uint8_t* row = pixels_.data() + static_cast<size_t>(y1) * kWidth + x1;
@@ -80,7 +109,7 @@ void Display::FillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
       if (width > 3) row[3] = c;
     }
   } else {
-    for (int y = y1; y <= y2; ++y, row += kWidth) std::memset(row, c, width);
+    for (int y = y1; y <= y2; ++y, row += kWidth) FillRow(row, width, c);
   }
   ++version_;
   Damage(x1, y1, x2, y2);

@@ -102,6 +102,8 @@ class Display : public PortDevice {
 
  private:
   DacEntry& Register(uint8_t index);
+  // Every pixel colour 0.
+  void ClearPixels();
   // The 8-bit form of the DAC that shows (the last graphics screen's in text mode);
   // all black when nothing graphic has shown.
   Colours ShownColours() const;

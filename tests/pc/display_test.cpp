@@ -146,6 +146,12 @@ TEST(DacPorts, IndexWrapsAfterTheLastRegister) {
   EXPECT_EQ(a.display.dac()[0], (DacEntry{7, 8, 9}));
 }
 
+TEST(Display, StartsWithEveryPixelColourZero) {
+  const pc::Display display;
+  ASSERT_EQ(display.pixels().size(), static_cast<size_t>(kW) * kH);
+  for (uint8_t p : display.pixels()) ASSERT_EQ(p, 0);
+}
+
 TEST(Mode12, ClearsToColourZeroAndLoadsTheDefaultPalette) {
   Adapter a;
   a.display.FillRect(0, 0, kW - 1, kH - 1, 9);
@@ -281,11 +287,15 @@ TEST(FillRect, ClipsAtEveryEdge) {
   EXPECT_EQ(a.display.Pixel(kW - 1, kH - 1), 8);
 }
 
-// Upright lines and narrow boxes of every width up to past the narrow ones' own path,
-// at both sides of the screen: exactly their pixels, in the colour's low four bits.
-TEST(FillRect, NarrowBoxesOfEveryWidth) {
-  for (int width = 1; width <= 6; ++width) {
+// Boxes of every width through each way a row is stored (one to four pixels, two
+// overlapping words, whole words with an overlapping last one), at both sides of the
+// screen: exactly their pixels, in the colour's low four bits.
+TEST(FillRect, BoxesOfEveryWidth) {
+  std::vector<int> widths = {31, 32, 33, 63, 64, 65, kW - 1, kW};
+  for (int width = 1; width <= 18; ++width) widths.push_back(width);
+  for (const int width : widths) {
     for (const int x1 : {0, 37, kW - width}) {
+      if (x1 + width > kW) continue;
       Adapter a;
       a.display.FillRect(x1, 5, x1 + width - 1, 9, 0x1C);
       int count = 0;
