@@ -47,6 +47,14 @@ void MouseDriver::SetLimits(int16_t a, int16_t b, int& least, int& greatest, int
 }
 
 void MouseDriver::Handle(Regs& regs) {
+  // The status, the call a program makes in every turn of its loop, changes nothing
+  // about the pointer: it is answered before the pointer is looked at.
+  if (regs.ax == 3) {
+    regs.bx = buttons_;
+    regs.cx = static_cast<uint16_t>(x_);
+    regs.dx = static_cast<uint16_t>(y_);
+    return;
+  }
   const PointerImage before = Pointer();
   switch (regs.ax) {
     case 0:
@@ -60,11 +68,6 @@ void MouseDriver::Handle(Regs& regs) {
     case 2:
       // Hides nest without end in practice; the floor only keeps the count defined.
       if (show_counter_ > std::numeric_limits<int>::min()) --show_counter_;
-      break;
-    case 3:
-      regs.bx = buttons_;
-      regs.cx = static_cast<uint16_t>(x_);
-      regs.dx = static_cast<uint16_t>(y_);
       break;
     case 7: SetLimits(static_cast<int16_t>(regs.cx), static_cast<int16_t>(regs.dx), min_x_, max_x_, x_); break;
     case 8: SetLimits(static_cast<int16_t>(regs.cx), static_cast<int16_t>(regs.dx), min_y_, max_y_, y_); break;

@@ -150,6 +150,29 @@ TEST(MouseStatus, ReportsButtonsAndPosition) {
   EXPECT_EQ(d.Status()[0], 3);
 }
 
+// Hidden or shown, a status leaves the pointer, its version and every register but
+// BX, CX and DX as they were.
+TEST(MouseStatus, ChangesNothingElse) {
+  for (const bool shown : {false, true}) {
+    Driver d;
+    if (shown) d.Call(1);
+    d.mouse.HostMoved(30, 40);
+    d.mouse.HostButtons(2);
+    const uint64_t version = d.mouse.version();
+    const pc::PointerImage before = d.mouse.Pointer();
+    const Regs r = d.Call(3, 0xAAAA, 0xBBBB, 0xCCCC);
+    EXPECT_EQ(r.ax, 3);
+    EXPECT_EQ((std::array<uint16_t, 3>{r.bx, r.cx, r.dx}), (std::array<uint16_t, 3>{2, 30, 40}));
+    EXPECT_EQ(r.si, 0x1111);
+    EXPECT_EQ(r.di, 0x2222);
+    EXPECT_EQ(r.bp, 0x3333);
+    EXPECT_EQ(r.ds, 0x4444);
+    EXPECT_EQ(r.flags, 0x0202);
+    EXPECT_EQ(d.mouse.Pointer(), before) << shown;
+    EXPECT_EQ(d.mouse.version(), version) << shown;
+  }
+}
+
 TEST(MouseLimits, MoveThePointerInsideAtOnce) {
   Driver d;
   d.Call(7, 0, 317, 317);
