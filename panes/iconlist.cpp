@@ -176,8 +176,13 @@ void DrawIconPage(Program& program, int16_t side, const int16_t* from = nullptr)
   const size_t first = static_cast<size_t>(pane.iconPage);
   const size_t count = static_cast<size_t>(std::max<int16_t>(pane.iconCount, 0));
   const size_t trimmed = pane.iconNames.mark();
-  for (size_t k = first; k < std::min(count, trimmed); ++k) {
-    if (HasOuterSpaces(pane.iconNames[k])) TrimSpacesInPlace(pane.iconNames.Own()[k]);
+  const size_t end = std::min(count, trimmed);
+  size_t k = first;
+  while (k < end && !HasOuterSpaces(pane.iconNames[k])) ++k;
+  if (k < end) {
+    // The first name to trim makes the list this pane's own, once for all of them.
+    std::vector<std::string>& names = pane.iconNames.Own();
+    for (; k < end; ++k) TrimSpacesInPlace(names[k]);
   }
   if (count >= pane.iconNames.size()) pane.iconNames.set_mark(std::min(first, trimmed));
 
