@@ -67,24 +67,13 @@ void Memory::Write32(uint32_t linear, uint32_t v) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-void Memory::Read(uint32_t linear, void* dst, size_t n) const {
-  linear &= kSize - 1;
+void Memory::ReadWrapping(uint32_t linear, void* dst, size_t n) const {
   auto* out = static_cast<uint8_t*>(dst);
-  if (linear + n <= kSize) {
-    std::memcpy(out, bytes_.get() + linear, n);
-    return;
-  }
   for (size_t i = 0; i < n; ++i) out[i] = Read8(static_cast<uint32_t>(linear + i));
 }
 
-void Memory::Write(uint32_t linear, const void* src, size_t n) {
-  linear &= kSize - 1;
+void Memory::WriteWrapping(uint32_t linear, const void* src, size_t n) {
   const auto* in = static_cast<const uint8_t*>(src);
-  if (linear + n <= kSize) {
-    Touch(linear, n);
-    std::memcpy(bytes_.get() + linear, in, n);
-    return;
-  }
   for (size_t i = 0; i < n; ++i) Write8(static_cast<uint32_t>(linear + i), in[i]);
 }
 

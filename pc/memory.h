@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,8 +43,19 @@ class Memory {
   void Write16(uint32_t linear, uint16_t v);
   uint32_t Read32(uint32_t linear) const;
   void Write32(uint32_t linear, uint32_t v);
-  void Read(uint32_t linear, void* dst, size_t n) const;
-  void Write(uint32_t linear, const void* src, size_t n);
+  // Inline, so that the copy of a block of a size known where it is called (a search's
+  // 22-byte record, at every step of a listing) is a few moves rather than a call.
+  void Read(uint32_t linear, void* dst, size_t n) const {
+    linear &= kSize - 1;
+    if (linear + n > kSize) return ReadWrapping(linear, dst, n);
+    std::memcpy(dst, bytes_.get() + linear, n);
+  }
+  void Write(uint32_t linear, const void* src, size_t n) {
+    linear &= kSize - 1;
+    if (linear + n > kSize) return WriteWrapping(linear, src, n);
+    Touch(linear, n);
+    std::memcpy(bytes_.get() + linear, src, n);
+  }
   void Fill(uint32_t linear, uint8_t v, size_t n);
   // The bytes up to the first NUL, at most max_len of them.
   std::string ReadCString(uint32_t linear, size_t max_len) const;
@@ -68,6 +80,9 @@ class Memory {
     const uint32_t last = (linear + static_cast<uint32_t>(n) - 1) >> kPageShift;
     for (uint32_t page = linear >> kPageShift; page <= last; ++page) written_[page >> 6] |= uint64_t{1} << (page & 63);
   }
+  // Read and Write of a block that runs past the end of the megabyte, a byte at a time.
+  void ReadWrapping(uint32_t linear, void* dst, size_t n) const;
+  void WriteWrapping(uint32_t linear, const void* src, size_t n);
   bool Written(uint32_t page) const { return (written_[page >> 6] >> (page & 63)) & 1; }
   // Zeroes what was written of the n bytes from linear; the rest is zero still.
   void ZeroWritten(uint32_t linear, uint32_t n);

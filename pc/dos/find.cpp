@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "pc/dos/paths.h"
 
@@ -18,6 +20,15 @@ EntryStatus ShownStatus(uint32_t epoch, const struct stat& st) {
                     static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), 0xFFFFFFFFu))};
   ToDosTime(st.st_mtim.tv_sec, shown.time, shown.date);
   return shown;
+}
+
+// How many of the 8 bytes of `word`, in memory order on a little-endian host, come
+// before its first space: 8 when it holds none.
+unsigned BytesBeforeSpace(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  const uint64_t x = word ^ (kOnes * ' ');
+  const uint64_t zeros = (x - kOnes) & ~x & (kOnes * 0x80);  // exact for the first zero byte
+  return zeros == 0 ? 8 : static_cast<unsigned>(std::countr_zero(zeros)) / 8;
 }
 
 }  // namespace
@@ -45,11 +56,19 @@ Outcome Finder::First(const std::string& pattern, uint8_t attribute, uint32_t dt
   s.at_root = r.at_root;
   s.pattern = r.name;
   s.one_name = std::find(r.name.begin(), r.name.end(), '?') == r.name.end();
-  // The places a name must match are those between the pattern's first and last byte
-  // that is not '?': for "*.ICO" the three of the extension.
-  while (s.match_from < 11 && r.name[s.match_from] == '?') ++s.match_from;
-  s.match_to = 11;
-  while (s.match_to > s.match_from && r.name[s.match_to - 1] == '?') --s.match_to;
+  // The places a name must match are those where the pattern has no '?': for "*.ICO"
+  // the three of the extension. As two words in memory order, the name's first 8 bytes
+  // and its last 3, with the bytes that must match and what they must be.
+  std::array<uint8_t, 12> mask{}, want{};
+  for (size_t i = 0; i < 11; ++i) {
+    if (r.name[i] == '?') continue;
+    mask[i] = 0xFF;
+    want[i] = static_cast<uint8_t>(r.name[i]);
+  }
+  std::memcpy(&s.mask_head, mask.data(), 8);
+  std::memcpy(&s.want_head, want.data(), 8);
+  std::memcpy(&s.mask_tail, mask.data() + 8, 4);
+  std::memcpy(&s.want_tail, want.data() + 8, 4);
   s.attribute = attribute;
   s.generation = r.listing->generation();
   s.listing = r.listing;
@@ -66,9 +85,11 @@ Outcome Finder::First(const std::string& pattern, uint8_t attribute, uint32_t dt
 }
 
 bool Finder::Matches(const Search& s, const Fcb11& name) {
-  for (size_t i = s.match_from; i < s.match_to; ++i)
-    if (s.pattern[i] != '?' && s.pattern[i] != name[i]) return false;
-  return true;
+  uint64_t head = 0;
+  uint32_t tail = 0;
+  std::memcpy(&head, name.data(), 8);
+  std::memcpy(&tail, name.data() + 8, 3);
+  return (head & s.mask_head) == s.want_head && (tail & s.mask_tail) == s.want_tail;
 }
 
 Outcome Finder::Next(uint32_t dta) {
@@ -162,11 +183,30 @@ void Finder::Fill(uint32_t dta, uint8_t attribute, const EntryStatus& shown, con
   record[4] = static_cast<uint8_t>(date >> 8);
   for (int i = 0; i < 4; ++i) record[5 + i] = static_cast<uint8_t>(size >> (8 * i));
   // The name with its point, as FcbToName spells it, NUL-terminated by the zeros after.
-  size_t n = 9;
-  for (size_t i = 0; i < 8 && name[i] != ' '; ++i) record[n++] = static_cast<uint8_t>(name[i]);
-  if (name[8] != ' ') {
-    record[n++] = '.';
-    for (size_t i = 8; i < 11 && name[i] != ' '; ++i) record[n++] = static_cast<uint8_t>(name[i]);
+  // Every search step fills one: on a little-endian host the name field goes in as one
+  // word with the bytes from its first space on cleared, the extension as another.
+  if constexpr (std::endian::native == std::endian::little) {
+    uint64_t base = 0;
+    std::memcpy(&base, name.data(), 8);
+    const unsigned n = BytesBeforeSpace(base);
+    if (n < 8) base &= (uint64_t{1} << (8 * n)) - 1;
+    std::memcpy(record + 9, &base, 8);
+    if (name[8] != ' ') {
+      uint32_t ext = 0;
+      std::memcpy(&ext, name.data() + 8, 3);
+      const unsigned m = name[9] == ' ' ? 1 : name[10] == ' ' ? 2 : 3;
+      ext &= (uint32_t{1} << (8 * m)) - 1;
+      record[9 + n] = '.';
+      // At most 10 + 8 + 4 bytes: the word's last byte, always zero, is the record's last.
+      std::memcpy(record + 10 + n, &ext, 4);
+    }
+  } else {
+    size_t n = 9;
+    for (size_t i = 0; i < 8 && name[i] != ' '; ++i) record[n++] = static_cast<uint8_t>(name[i]);
+    if (name[8] != ' ') {
+      record[n++] = '.';
+      for (size_t i = 8; i < 11 && name[i] != ' '; ++i) record[n++] = static_cast<uint8_t>(name[i]);
+    }
   }
   memory_.Write(dta + 0x15, record, sizeof record);
 }

@@ -50,9 +50,10 @@ class Finder {
     // A pattern without wildcards names one file: its status is read afresh, for a
     // look at one file asks what the file is now (it may have been replaced since).
     bool one_name = false;
-    // A name matches when every byte is the pattern's or the pattern has '?' there;
-    // outside match_from to before match_to the pattern is all '?'.
-    uint8_t match_from = 0, match_to = 11;
+    // A name matches when every byte is the pattern's or the pattern has '?' there:
+    // its first 8 bytes and its last 3 as words, the bytes of the mask as the want.
+    uint64_t mask_head = 0, want_head = 0;
+    uint32_t mask_tail = 0, want_tail = 0;
     uint8_t attribute = 0;
     uint64_t generation = 0;
     size_t position = 0;  // 0 ".", 1 "..", 2 + i the listing's entry i

@@ -115,6 +115,7 @@ void WithoutOverridingPermissions(Body body) {
 
 struct Found {
   std::string name;
+  std::string name_field;  // the 13 bytes of the name field, NUL and all
   uint8_t attribute = 0;
   uint16_t time = 0;
   uint16_t date = 0;
@@ -258,6 +259,8 @@ class DosCalls {
     f.date = m.Read16(At(kDta + 0x18));
     f.size = m.Read32(At(kDta + 0x1A));
     f.name = m.ReadCString(At(kDta + 0x1E), 13);
+    f.name_field.resize(13);
+    m.Read(At(kDta + 0x1E), f.name_field.data(), 13);
     return f;
   }
 

@@ -115,6 +115,22 @@ TEST(DosFindRecords, TheDtaHoldsAttributeTimeDateSizeAndName) {
   EXPECT_GE(found[0].date >> 9, 40);  // after 2020
 }
 
+// The name field holds the name with its point and zeros after it, whatever the
+// longer name before it left there: names of every length of both fields.
+TEST(DosFindRecords, TheNameFieldEndsInZerosAfterALongerName) {
+  MemoryDir dir;
+  const Names names = {"ABCDEFGH.ABC", "B", "BCDEFGHI", "C.D", "CD.EF", "CDEFGHIJ.K", "D.EFG", "DEFG.HI"};
+  for (const std::string& name : names) dir.Write(name, "x");
+  DosCalls dos(InMemory({Hd('C', dir.drive)}));
+  const auto found = dos.FindAll("*.*", 0);
+  ASSERT_EQ(found.size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::string field = names[i];
+    field.resize(13, '\0');
+    EXPECT_EQ(found[i].name_field, field) << names[i];
+  }
+}
+
 }  // namespace
 
 namespace {
