@@ -29,12 +29,18 @@ Environment ProcessEnvironment() {
   Environment env;
   env.home = Variable("HOME");
   env.data_home = Variable("XDG_DATA_HOME");
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) env.samples = FindSamples(exe.parent_path());
-  env.columns = TerminalColumns();
+  env.look_up = true;
   return env;
 }
+
+fs::path SamplesOf(const Environment& env) {
+  if (!env.look_up) return env.samples;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : FindSamples(exe.parent_path());
+}
+
+int ColumnsOf(const Environment& env) { return env.look_up ? TerminalColumns() : env.columns; }
 
 fs::path FindSamples(const fs::path& exe_dir) {
   std::error_code ec;

@@ -13,12 +13,20 @@ struct Environment {
   std::filesystem::path data_home;  // $XDG_DATA_HOME; empty when unset
   std::filesystem::path samples;    // the sample icons a new library starts with; empty: none
   int columns = 0;                  // the terminal's width for --help; 0: no terminal
+  // Set for the process's own environment: `samples` and `columns` are left empty and
+  // looked up where a run needs them (--library, --help), for each takes host calls
+  // that every other run would pay for (SamplesOf, ColumnsOf).
+  bool look_up = false;
 };
 
-// The environment of this process: HOME, XDG_DATA_HOME, the installed samples found
-// from the executable's place (FindSamples) and the width of the terminal on stdout
-// (COLUMNS when it is not one).
+// The environment of this process: HOME and XDG_DATA_HOME, the rest to be looked up.
 Environment ProcessEnvironment();
+// The samples of `env`: for the process's own, the installed samples found from the
+// executable's place (FindSamples).
+std::filesystem::path SamplesOf(const Environment& env);
+// The terminal width of `env`: for the process's own, that of the terminal on stdout
+// (COLUMNS when it is not one).
+int ColumnsOf(const Environment& env);
 
 // The samples beside an executable in `exe_dir`: share/morvante/samples of the install
 // prefix (exe_dir/../share/morvante/samples), else the samples folder of the build tree

@@ -1,9 +1,13 @@
 #include "host/options.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <new>
 
 #include "host/help_format.h"
@@ -87,7 +91,7 @@ void AddLibrary(pc::DosConfig& config, const Environment& env) {
   if (folder.empty() || !env.home.is_absolute()) {
     throw BadInput{"--library: HOME is not set to an absolute path, so the library and D: have no place"};
   }
-  if (const std::string problem = MakeLibrary(folder, env.samples); !problem.empty()) {
+  if (const std::string problem = MakeLibrary(folder, SamplesOf(env)); !problem.empty()) {
     throw BadInput{"--library: " + problem};
   }
   if (const std::string problem = pc::DirectoryProblem(folder); !problem.empty()) {
@@ -195,21 +199,32 @@ fs::path OutputFile(const std::string& text, const fs::path& start_dir, const ch
 // device without end such as /dev/zero, is refused instead of read until memory runs out.
 constexpr size_t kMaxScriptBytes = size_t{16} << 20;
 
+// The script's descriptor, closed however its read ends.
+struct ScriptFd {
+  int fd;
+  ~ScriptFd() { ::close(fd); }
+};
+
 std::string ReadScript(const std::string& text, const fs::path& start_dir) {
   if (text.empty()) throw BadInput{"--script: the file name is empty"};
   const fs::path path = (start_dir / text).lexically_normal();
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) throw BadInput{"--script: " + text + ": is a directory"};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw BadInput{"--script: " + text + ": cannot be read"};
+  // Read with the system's calls rather than a file stream, whose setting up costs a
+  // short run more than the read (a pipe, as from <(...), is read to its end as well).
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw BadInput{"--script: " + text + ": cannot be read"};
+  const ScriptFd closing{fd};
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) throw BadInput{"--script: " + text + ": is a directory"};
   std::string bytes;
   char chunk[65536];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    bytes.append(chunk, static_cast<size_t>(in.gcount()));
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw BadInput{"--script: " + text + ": cannot be read"};
+    if (got == 0) return bytes;
+    bytes.append(chunk, static_cast<size_t>(got));
     if (bytes.size() > kMaxScriptBytes) throw BadInput{"--script: " + text + ": is larger than 16 MiB"};
   }
-  if (in.bad()) throw BadInput{"--script: " + text + ": cannot be read"};
-  return bytes;
 }
 
 // CLI11 reports some errors over several lines; the command line answers in one.
@@ -303,7 +318,6 @@ ParsedOptions Parse(int argc, const char* const* argv, const fs::path& start_dir
   CLI::App app{"MORVANTE: a mouse-driven manager for 32 x 32 icon files, on its own small PC.", "morvante"};
   app.set_help_flag("-h,--help", "print this help and exit");
   app.set_version_flag("--version", kVersion, "print the version and exit");
-  app.formatter(HelpFormatter(env.columns));
   app.footer(
       "Without a folder, --drive or --library, C: is the current directory. --library without a folder or "
       "--drive: C: is the icon library $XDG_DATA_HOME/morvante/icons (~/.local/share/morvante/icons), made "
@@ -352,6 +366,7 @@ ParsedOptions Parse(int argc, const char* const* argv, const fs::path& start_dir
     app.parse(words.words);
     folders.insert(folders.end(), words.folders.begin(), words.folders.end());
   } catch (const CLI::CallForHelp&) {
+    app.formatter(HelpFormatter(ColumnsOf(env)));
     return Exit(0, app.help());
   } catch (const CLI::CallForVersion&) {
     return Exit(0, std::string(kVersion) + "\n");

@@ -1,6 +1,10 @@
 #include "host/options.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <sstream>
 
@@ -202,6 +206,19 @@ TEST_F(OptionsTest, UnreadableScriptIsBadInput) {
     EXPECT_EQ(p.status, 2) << script;
     EXPECT_EQ(p.output, std::string("morvante: --script: ") + script + ": cannot be read");
   }
+}
+
+// A script from a pipe, as the shell's <(...) gives one, is read to its end.
+TEST_F(OptionsTest, AScriptFromAPipeIsReadToItsEnd) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const std::string text = "wait 1\nclick 300 30\n";
+  ASSERT_EQ(write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  close(ends[1]);
+  const ParsedOptions p = Parse({"--headless", "--script", "/proc/self/fd/" + std::to_string(ends[0])});
+  close(ends[0]);
+  ASSERT_EQ(p.outcome, Outcome::kRun) << p.output;
+  EXPECT_EQ(p.options.script.actions.size(), 3u);  // the click's press and release, and the move before
 }
 
 // What a drive list holds, as "C=icons" with the directory relative to the start
@@ -416,6 +433,25 @@ TEST_F(OptionsTest, HelpIsWrappedToTheTerminalWithWhatAnOptionNeedsOnItsOwnLine)
     EXPECT_TRUE(script_needs) << p.output;
     EXPECT_EQ(p.output.find("Needs:"), std::string::npos);
   }
+}
+
+// The process's own environment looks the terminal's width up only when the help is
+// asked for: off a terminal, from COLUMNS.
+TEST_F(OptionsTest, TheProcesssHelpTakesItsWidthFromColumnsOffATerminal) {
+  if (isatty(STDOUT_FILENO)) GTEST_SKIP() << "stdout is a terminal";
+  const char* before = std::getenv("COLUMNS");
+  const std::string kept = before != nullptr ? before : "";
+  setenv("COLUMNS", "60", 1);
+  const host::Environment env = host::ProcessEnvironment();
+  EXPECT_EQ(host::ColumnsOf(env), 60);
+  const char* argv[] = {"morvante", "--help"};
+  const ParsedOptions p = host::ParseOptions(2, argv, dir_.path(), env);
+  if (before != nullptr) setenv("COLUMNS", kept.c_str(), 1); else unsetenv("COLUMNS");
+  ASSERT_EQ(p.status, 0);
+  std::istringstream lines(p.output);
+  size_t widest = 0;
+  for (std::string line; std::getline(lines, line);) widest = std::max(widest, line.size());
+  EXPECT_EQ(widest, 60u) << p.output;
 }
 
 TEST(Wrap, Table) {
