@@ -50,6 +50,8 @@ Display::Display() {
 }
 
 void Display::ClearPixels() {
+  if (uniform_ == 0) return;
+  uniform_ = 0;
   // A row at a time: one memset of the whole screen is a string store that leaves
   // its lines out of the cache, where the screen drawn next must fetch them again.
   for (int y = 0; y < kHeight; ++y) FillRow(pixels_.data() + static_cast<size_t>(y) * kWidth, kWidth, 0);
@@ -83,6 +85,7 @@ uint8_t Display::Pixel(int x, int y) const {
 void Display::SetPixel(int x, int y, uint8_t colour) {
   if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
   pixels_[static_cast<size_t>(y) * kWidth + x] = colour & 15;
+  if ((colour & 15) != uniform_) uniform_ = -1;
   ++version_;
   Damage(x, y, x, y);
 }
@@ -95,11 +98,13 @@ void Display::FillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
   x2 = std::min(x2, kWidth - 1);
   y2 = std::min(y2, kHeight - 1);
   if (x1 > x2 || y1 > y2) return;
+  const uint8_t c = colour & 15;
+  if (c == uniform_) return;  // every pixel has that colour already
+  uniform_ = x1 == 0 && y1 == 0 && x2 == kWidth - 1 && y2 == kHeight - 1 ? c : -1;
   // The program fills thousands of small boxes (every list row, every grid cell), a
   // row at a time. The lines of its frames and panels are boxes one or a few pixels
   // wide, mostly upright: their rows are stored directly.
   const size_t width = static_cast<size_t>(x2 - x1 + 1);
-  const uint8_t c = colour & 15;
   uint8_t* row = pixels_.data() + static_cast<size_t>(y1) * kWidth + x1;
   if (width <= 4) {
     for (int y = y1; y <= y2; ++y, row += kWidth) {
@@ -124,6 +129,7 @@ void Display::PutRect(int x, int y, int width, int height, const uint8_t* colour
     uint8_t* to = pixels_.data() + static_cast<size_t>(row) * kWidth + x1;
     for (int i = 0; i <= x2 - x1; ++i) to[i] = from[i] & 15;
   }
+  uniform_ = -1;
   ++version_;
   Damage(x1, y1, x2, y2);
 }
@@ -138,6 +144,7 @@ void Display::PaintMask(int x, int y, int width, int height, const uint8_t* mask
     uint8_t* to = pixels_.data() + static_cast<size_t>(row) * kWidth + x1;
     for (int i = 0; i <= x2 - x1; ++i) to[i] = from[i] != 0 ? c : to[i];
   }
+  uniform_ = -1;
   ++version_;
   Damage(x1, y1, x2, y2);
 }
@@ -268,6 +275,7 @@ std::vector<uint8_t> Display::TakeComposed(Colours& colours, const PointerImage&
   colours = ShownColours();
   if (!graphics() && !have_last_graphics_) return std::vector<uint8_t>(static_cast<size_t>(kWidth) * kHeight, 0);
   if (!graphics()) return std::move(last_pixels_);
+  uniform_ = -1;
   if (pointer.visible) CompositePointer(pixels_, pointer, [&](size_t at, uint8_t index) { pixels_[at] = index; });
   return std::move(pixels_);
 }

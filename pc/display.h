@@ -129,6 +129,11 @@ class Display : public PortDevice {
   }
   void DamageAll() { Damage(0, 0, kWidth - 1, kHeight - 1); }
   mutable int damage_x1_ = 0, damage_y1_ = 0, damage_x2_ = kWidth - 1, damage_y2_ = kHeight - 1;
+  // The one colour that every pixel has, or -1 when they differ. A fill in that colour,
+  // or a clear of a screen all colour 0, changes nothing and is left out: the program
+  // sets a mode (which clears), clears the screen and then fills it whole, three
+  // passes over the 300 KB where one shows.
+  int uniform_ = 0;
   bool have_last_graphics_ = false;
   std::vector<uint8_t> last_pixels_;
   DacTable last_dac_{};

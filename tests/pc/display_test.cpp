@@ -318,6 +318,60 @@ TEST(FillRect, WholeScreen) {
   for (uint8_t p : a.display.pixels()) ASSERT_EQ(p, 0x0B);
 }
 
+// A screen filled whole in one colour, then drawn on in each way there is (or not at
+// all), then filled whole again or cleared by a mode set: the second fill or the clear
+// covers everything, whatever the drawing left, and a fill of a screen already all of
+// its colour changes nothing.
+TEST(FillRect, AWholeFillOrAClearAfterAnyDrawingCoversIt) {
+  using Draw = void (*)(Display&);
+  const struct {
+    const char* drawing;
+    Draw draw;
+    bool leaves_other_colours;  // so the second fill has pixels to change
+  } drawings[] = {
+      {"nothing", [](Display&) {}, false},
+      {"a pixel", [](Display& d) { d.SetPixel(5, 5, 4); }, true},
+      {"a pixel of the fill's colour", [](Display& d) { d.SetPixel(5, 5, 15); }, false},
+      {"a box", [](Display& d) { d.FillRect(10, 10, 20, 20, 4); }, true},
+      {"a box of the fill's colour", [](Display& d) { d.FillRect(10, 10, 20, 20, 15); }, false},
+      {"a block",
+       [](Display& d) {
+         const std::vector<uint8_t> block(12, 4);
+         d.PutRect(3, 3, 4, 3, block.data());
+       },
+       true},
+      {"a mask",
+       [](Display& d) {
+         const std::vector<uint8_t> mask(12, 1);
+         d.PaintMask(3, 3, 4, 3, mask.data(), 4);
+       },
+       true},
+      {"a whole fill in another colour", [](Display& d) { d.FillRect(0, 0, kW - 1, kH - 1, 4); }, true},
+  };
+  for (const auto& d : drawings) {
+    for (const uint8_t last : {uint8_t{15}, uint8_t{0}}) {
+      Adapter a;
+      a.display.FillRect(0, 0, kW - 1, kH - 1, 15);
+      d.draw(a.display);
+      const uint64_t version = a.display.version();
+      if (last == 15) {
+        a.display.FillRect(0, 0, kW - 1, kH - 1, 15);
+        // The version moves on exactly when some pixel was not the fill's colour.
+        EXPECT_EQ(a.display.version() != version, d.leaves_other_colours) << d.drawing;
+      } else {
+        a.display.SetMode(0x12);
+      }
+      for (uint8_t p : a.display.pixels()) ASSERT_EQ(p, last) << d.drawing << ", then " << int{last};
+    }
+  }
+  // A box in colour 0 right after the mode set's clear changes nothing.
+  Adapter fresh;
+  const uint64_t version = fresh.display.version();
+  fresh.display.FillRect(0, 0, 9, 9, 0);
+  EXPECT_EQ(fresh.display.version(), version);
+  for (uint8_t p : fresh.display.pixels()) ASSERT_EQ(p, 0);
+}
+
 // A 4 x 3 block whose colours tell its pixels apart: 16 + its place, taken modulo 16.
 TEST(PutRect, CopiesRowAfterRowClippedAtEveryEdge) {
   std::vector<uint8_t> block(12);
