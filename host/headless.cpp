@@ -17,7 +17,12 @@ constexpr int64_t kPollStep_us = static_cast<int64_t>(pc::NullHost::kPollStep_s 
 
 HeadlessHost::HeadlessHost(double start_s, std::optional<Script> script)
     : pc::NullHost(start_s), script_(std::move(script)) {
+  SetNextAction();
+}
+
+void HeadlessHost::SetNextAction() {
   next_action_us_ = NextActionUs();
+  next_stop_us_ = script_ ? std::min(next_action_us_, script_->end_us) : kNoScriptLimit_us;
 }
 
 int64_t HeadlessHost::NextActionUs() const {
@@ -27,6 +32,14 @@ int64_t HeadlessHost::NextActionUs() const {
 
 void HeadlessHost::Waiting(pc::WaitKind kind, double delay_s, pc::InputSink& input, const pc::FrameSource& frame) {
   if (StopRequested()) throw pc::PowerOff::Closed();
+  // Most waits are polls with nothing due before the step ends: the step alone, as the
+  // rest would take it. (Without a script a poll of the mouse may end the run.)
+  if (kind != pc::WaitKind::kDelay && (script_ || kind != pc::WaitKind::kMouse) &&
+      elapsed_us_ + kPollStep_us < next_stop_us_) {
+    AdvanceUs(kPollStep_us);
+    elapsed_us_ += kPollStep_us;
+    return;
+  }
   ApplyDue(input, frame);
   if (RunIsOver(kind, frame)) throw pc::PowerOff::Closed();
   // A delay lasts its length; every other wait, and a delay of no length, is one poll
@@ -90,7 +103,7 @@ void HeadlessHost::ApplyActions(pc::InputSink& input, const pc::FrameSource& fra
       }
     }
   }
-  next_action_us_ = NextActionUs();
+  SetNextAction();
 }
 
 bool HeadlessHost::ScriptIsOver() const {

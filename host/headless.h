@@ -46,6 +46,9 @@ class HeadlessHost : public pc::NullHost {
   void ApplyActions(pc::InputSink& input, const pc::FrameSource& frame);
   // When the next action of the script is due; never without one.
   int64_t NextActionUs() const;
+  // Keeps when the next action is due, and the first moment at which a wait must stop
+  // for an action, the end of the script or the limit of a run without one.
+  void SetNextAction();
   bool RunIsOver(pc::WaitKind kind, const pc::FrameSource& frame) const;
   // Every action applied and the script's last wait over.
   bool ScriptIsOver() const;
@@ -55,6 +58,7 @@ class HeadlessHost : public pc::NullHost {
   uint8_t buttons_ = 0;
   int64_t elapsed_us_ = 0;
   int64_t next_action_us_ = 0;
+  int64_t next_stop_us_ = 0;
   std::vector<std::string> errors_;
 };
 

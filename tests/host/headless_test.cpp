@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -93,6 +94,32 @@ TEST(HeadlessHost, InputArrivesWhenProgramTimeReachesIt) {
             "0:move 10,20; 500:move 300,30; 500:buttons 2; 550:buttons 0; 1150:key 0/59; 1200:key 97/30; ");
   // The run ends at the first wait after the last action and the final 0.05 s.
   EXPECT_EQ(host.elapsed_us(), 1250000);
+}
+
+// A poll moves time on by a whole step, but input due within the step comes at its
+// moment, and the script's end within a step ends the run there, for polls of every
+// kind.
+TEST(HeadlessHost, PollsStopAtMomentsBetweenTheirSteps) {
+  for (const WaitKind kind : {WaitKind::kMouse, WaitKind::kClock, WaitKind::kKeyboard}) {
+    // A move due at the end of the second step, one within the fourth, the end after it.
+    HeadlessHost host(0, Parse("wait 0.002\nmove 1 1\nwait 0.0016\nmove 2 2\nwait 0.0004"));
+    FakePc fake(host);
+    std::vector<int64_t> times;
+    std::vector<size_t> moves;  // how many moves came by the end of each poll
+    try {
+      for (int i = 0; i < 10; ++i) {
+        host.Waiting(kind, 0.0, fake, fake);
+        times.push_back(host.elapsed_us());
+        moves.push_back(static_cast<size_t>(std::count(fake.log.begin(), fake.log.end(), ';')));
+      }
+    } catch (const pc::PowerOff& off) {
+      EXPECT_EQ(off.status, 0);
+    }
+    EXPECT_EQ(times, (std::vector<int64_t>{1000, 2000, 3000})) << static_cast<int>(kind);
+    EXPECT_EQ(moves, (std::vector<size_t>{0, 1, 1})) << static_cast<int>(kind);
+    EXPECT_EQ(host.elapsed_us(), 4000) << static_cast<int>(kind);
+    EXPECT_EQ(fake.log, "2:move 1,1; 3:move 2,2; ") << static_cast<int>(kind);
+  }
 }
 
 TEST(HeadlessHost, ButtonsAddUpAndUpWithoutNameReleasesAll) {
