@@ -56,6 +56,23 @@ TextMask LayOut(std::string_view text, int x, int y, int yscale, int xscale) {
   // Only the characters whose cells reach the screen.
   const size_t first = static_cast<size_t>((left - x) / cell);
   const size_t last = static_cast<size_t>((right - 1 - x) / cell);
+  // Text at factor 1 whose cells lie wholly on the screen, as the names in the lists and
+  // under the icons (some thousand characters in a start-up): each cell's eight rows go
+  // in as they are, a blank row's zeros too, with none of the clipping below.
+  if (xs == 1 && ys == 1 && x >= 0 && y >= 0 && right == x + static_cast<int>(cell * static_cast<int64_t>(text.size())) &&
+      bottom == y + 8) {
+    for (size_t k = 0; k < text.size(); ++k) {
+      const auto code = static_cast<uint8_t>(text[k]);
+      const platform::Glyph& glyph = platform::kFont8x8[code < 128 ? code : 0];
+      uint8_t* at = mask.data() + 8 * k;
+      for (size_t r = 0; r < 8; ++r) {
+        painted = painted || glyph[r] != 0;
+        std::memcpy(at + r * static_cast<size_t>(width), kSpread[glyph[r]].data(), 8);
+      }
+    }
+    out.painted = painted;
+    return out;
+  }
   for (size_t k = first; k <= last; ++k) {
     const auto code = static_cast<uint8_t>(text[k]);
     // The set has codes 0 to 127 only; the upper half takes the blank glyph 0, so the
