@@ -19,9 +19,16 @@ void FillRow(uint8_t* row, size_t width, uint8_t colour) {
     return;
   }
   const uint64_t word = 0x0101010101010101ull * colour;
+  if (width < 16) {
+    std::memcpy(row, &word, 8);
+    std::memcpy(row + width - 8, &word, 8);
+    return;
+  }
+  // Rows of 16 and more, most of the bytes filled: 16 at a time.
+  uint64_t pair[2] = {word, word};
   size_t x = 0;
-  for (; x + 8 <= width; x += 8) std::memcpy(row + x, &word, 8);
-  if (x < width) std::memcpy(row + width - 8, &word, 8);
+  for (; x + 16 <= width; x += 16) std::memcpy(row + x, pair, 16);
+  if (x < width) std::memcpy(row + width - 16, pair, 16);
 }
 
 }  // namespace
