@@ -344,17 +344,22 @@ ParsedOptions Parse(int argc, const char* const* argv, const fs::path& start_dir
   app.add_flag("--library", library,
                "without a folder or --drive: C: is the icon library, D: the home folder (see below)");
   app.add_flag("--trash", o.machine.dos.trash, "deleted and replaced icons go to the desktop's Trash");
-  app.add_option("--right", right, "the right pane starts on drive L (default: the current drive, as the left)")
-      ->type_name("L");
+  CLI::Option* right_option =
+      app.add_option("--right", right, "the right pane starts on drive L (default: the current drive, as the left)")
+          ->type_name("L");
   app.add_flag("--no-mouse", no_mouse, "start as on a PC without a mouse driver");
-  app.add_option("--scale", scale, "window scale (default: the largest whole factor that fits the display)")
-      ->type_name("N");
+  CLI::Option* scale_option =
+      app.add_option("--scale", scale, "window scale (default: the largest whole factor that fits the display)")
+          ->type_name("N");
   app.add_flag("--fullscreen", o.fullscreen, "start full screen (Alt+Enter toggles)");
   app.add_flag("--mute", o.mute, "no sound");
   CLI::Option* headless = app.add_flag("--headless", o.headless, "no window and no sound device");
-  app.add_option("--script", script, "feed input from FILE (headless)")->type_name("FILE")->needs(headless);
-  app.add_option("--screenshot", screenshot, "write the screen as PNG when the run ends")->type_name("FILE");
-  app.add_option("--tones", tones, "write every tone and silence played")->type_name("FILE");
+  CLI::Option* script_option =
+      app.add_option("--script", script, "feed input from FILE (headless)")->type_name("FILE")->needs(headless);
+  CLI::Option* screenshot_option =
+      app.add_option("--screenshot", screenshot, "write the screen as PNG when the run ends")->type_name("FILE");
+  CLI::Option* tones_option =
+      app.add_option("--tones", tones, "write every tone and silence played")->type_name("FILE");
   app.add_option("--clock", clock, "time of day at which the headless clock starts (default 12:00:00)")
       ->type_name("HH:MM:SS")
       ->needs(headless);
@@ -379,7 +384,7 @@ ParsedOptions Parse(int argc, const char* const* argv, const fs::path& start_dir
 
   try {
     o.machine.mouse = !no_mouse;
-    if (app.count("--scale") > 0) o.scale = Scale(scale);
+    if (scale_option->count() > 0) o.scale = Scale(scale);
     const int clock_s = TimeOfDay(clock);
     if (clock_s < 0) throw BadInput{"--clock: \"" + clock + "\" is not a time of day HH:MM:SS"};
     o.clock_s = clock_s;
@@ -399,12 +404,13 @@ ParsedOptions Parse(int argc, const char* const* argv, const fs::path& start_dir
     // In letter order, as DOS counts its drives.
     std::sort(dos.drives.begin(), dos.drives.end(),
               [](const pc::DriveMapping& a, const pc::DriveMapping& b) { return a.letter < b.letter; });
-    if (app.count("--right") > 0) o.right_drive = RightDrive(dos, right);
+    if (right_option->count() > 0) o.right_drive = RightDrive(dos, right);
 
-    if (!screenshot.empty() || app.count("--screenshot") > 0) o.screenshot = OutputFile(screenshot, start_dir, "--screenshot");
-    if (!tones.empty() || app.count("--tones") > 0) o.tones = OutputFile(tones, start_dir, "--tones");
+    if (!screenshot.empty() || screenshot_option->count() > 0)
+      o.screenshot = OutputFile(screenshot, start_dir, "--screenshot");
+    if (!tones.empty() || tones_option->count() > 0) o.tones = OutputFile(tones, start_dir, "--tones");
 
-    if (app.count("--script") > 0) {
+    if (script_option->count() > 0) {
       const std::string bytes = ReadScript(script, start_dir);
       ScriptParse parse = ParseScript(bytes, start_dir);
       if (!parse.ok()) {

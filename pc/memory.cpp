@@ -88,6 +88,13 @@ void Memory::Fill(uint32_t linear, uint8_t v, size_t n) {
 }
 
 std::string Memory::ReadCString(uint32_t linear, size_t max_len) const {
+  linear &= kSize - 1;
+  // Within the megabyte, the text up to its NUL at once (every path DOS is given).
+  if (linear + max_len <= kSize) {
+    const char* at = reinterpret_cast<const char*>(bytes_.get() + linear);
+    const void* nul = std::memchr(at, 0, max_len);
+    return std::string(at, nul != nullptr ? static_cast<const char*>(nul) - at : max_len);
+  }
   std::string s;
   for (size_t i = 0; i < max_len; ++i) {
     uint8_t c = Read8(static_cast<uint32_t>(linear + i));

@@ -83,6 +83,26 @@ TEST(Memory, WordsAreLittleEndianAndWrapAtTheEnd) {
   }
 }
 
+// A C string is read up to its NUL or its most bytes, whichever comes first, also where
+// it runs past the end of the megabyte and on from its start.
+TEST(Memory, CStringsEndAtTheirNulOrTheirMostBytesAndWrapAtTheEnd) {
+  const struct {
+    uint32_t at;
+    const char* text;
+    size_t max_len;
+    const char* read;
+  } cases[] = {
+      {0x1000, "C:\\ICON.ICO", 64, "C:\\ICON.ICO"},  {0x1000, "C:\\ICON.ICO", 4, "C:\\I"},
+      {0x1000, "", 64, ""},                             {pc::Memory::kSize - 3, "ABCDEF", 64, "ABCDEF"},
+      {pc::Memory::kSize - 3, "ABCDEF", 5, "ABCDE"},  {pc::Memory::kSize - 10, "AB", 64, "AB"},
+  };
+  for (const auto& c : cases) {
+    pc::Memory m;
+    m.WriteCString(c.at, c.text);
+    EXPECT_EQ(m.ReadCString(c.at, c.max_len), c.read) << c.at << ' ' << c.text << ' ' << c.max_len;
+  }
+}
+
 // A reset memory is a fresh one: every byte zero, whatever wrote it (also across the
 // end of the megabyte), and the blocks handed out from the start again.
 TEST(Memory, AResetMemoryIsAsFresh) {
