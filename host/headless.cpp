@@ -32,14 +32,6 @@ int64_t HeadlessHost::NextActionUs() const {
 
 void HeadlessHost::Waiting(pc::WaitKind kind, double delay_s, pc::InputSink& input, const pc::FrameSource& frame) {
   if (StopRequested()) throw pc::PowerOff::Closed();
-  // Most waits are polls with nothing due before the step ends: the step alone, as the
-  // rest would take it. (Without a script a poll of the mouse may end the run.)
-  if (kind != pc::WaitKind::kDelay && (script_ || kind != pc::WaitKind::kMouse) &&
-      elapsed_us_ + kPollStep_us < next_stop_us_) {
-    AdvanceUs(kPollStep_us);
-    elapsed_us_ += kPollStep_us;
-    return;
-  }
   ApplyDue(input, frame);
   if (RunIsOver(kind, frame)) throw pc::PowerOff::Closed();
   // A delay lasts its length; every other wait, and a delay of no length, is one poll
@@ -56,6 +48,14 @@ void HeadlessHost::Waiting(pc::WaitKind kind, double delay_s, pc::InputSink& inp
 // script is such a moment too: the run ends there, as a window closed in the middle of
 // a pause ends it at once; so does a stop signal at any of those moments.
 void HeadlessHost::Step(int64_t us, pc::InputSink& input, const pc::FrameSource& frame) {
+  // Most steps, every poll's among them, end before the next such moment (or the limit
+  // of a run without a script): time moves on, and nothing else is due.
+  if (us < next_stop_us_ - elapsed_us_) {
+    AdvanceUs(us);
+    elapsed_us_ += us;
+    if (StopRequested()) throw pc::PowerOff::Closed();
+    return;
+  }
   while (us > 0) {
     int64_t chunk = us;
     if (script_) {

@@ -46,7 +46,7 @@ class HeadlessHost : public pc::NullHost {
   void ApplyActions(pc::InputSink& input, const pc::FrameSource& frame);
   // When the next action of the script is due; never without one.
   int64_t NextActionUs() const;
-  // Keeps when the next action is due, and the first moment at which a wait must stop
+  // Keeps when the next action is due, and the first moment at which a step must stop
   // for an action, the end of the script or the limit of a run without one.
   void SetNextAction();
   bool RunIsOver(pc::WaitKind kind, const pc::FrameSource& frame) const;
