@@ -3,7 +3,8 @@
 # its start to two page-downs, beside bench/floor.c (one readdir of the folder and one
 # fstatat of each entry, the least that any program showing sizes and dates does),
 # run in turn in one run, with the ratio that MORVANTE's fixed work alone (its run on
-# the three pages' 96 icons) makes beside the floor; the status calls of the
+# the three pages' 96 icons) makes beside the floor; the start of an empty C++ program
+# with the shared C++ runtime beside an empty C program's; the status calls of the
 # same run on 100,000 icons, counted by the kernel's tracepoints and under strace; and
 # a left-drag copy into, and a delete in, a folder of 10,000 icons against the same run
 # without the operation.
@@ -15,7 +16,7 @@
 # It asserts nothing about the figures.
 # Usage: bench/big-folders.sh [build dir, default build/release]
 #   SKIP_100K=1 leaves out the 100,000-icon rows (making the folder takes a while).
-# Needs python3 and cc; perf (linux-perf) and strace for the status-call rows, which
+# Needs python3, cc and c++; perf (linux-perf) and strace for the status-call rows, which
 # read n/a without them.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -24,7 +25,8 @@ morvante="$build/morvante"
 [ -x "$morvante" ] || { echo "no morvante in $build" >&2; exit 1; }
 runs="${RUNS:-11}"
 cc="${CC:-cc}"
-for tool in python3 "$cc"; do
+cxx="${CXX:-c++}"
+for tool in python3 "$cc" "$cxx"; do
   command -v "$tool" >/dev/null || { echo "$tool is needed" >&2; exit 1; }
 done
 
@@ -33,6 +35,8 @@ trap 'rm -rf "$work"' EXIT
 
 "$cc" -O2 -static -o "$work/peak" "$root/bench/peak.c" 2>/dev/null || "$cc" -O2 -o "$work/peak" "$root/bench/peak.c"
 "$cc" -O2 -o "$work/floor" "$root/bench/floor.c"
+"$cc" -O2 -o "$work/start-c" "$root/bench/start.c"
+"$cxx" -O2 -o "$work/start-cxx" "$root/bench/start.cpp"
 
 # The folders, copies of the project's sample icons, I00000.ICO on; "page3" holds only
 # I00064 to I00095, the third page of every big folder, "p96" the three pages the
@@ -171,6 +175,13 @@ for n in "${sizes[@]}"; do
   add "$label icons: ratio" "median of the pair-by-pair ratio (target: at most $([ "$n" -le 1000 ] && echo 2.0 || echo 1.2))" "$r"
   add "$label icons: ratio of the fixed work alone" "(MORVANTE on the 96 icons of the three pages alone + the floor on this folder - the floor on those 96) / the floor, the four in turn" "$fixed"
 done
+
+# The start of a process alone: what the shared C++ runtime that MORVANTE loads costs
+# beyond the start of a C program such as the floor, in every run of MORVANTE above.
+read -r a b r d < <(pair $((2 * runs)) -- "$work/start-cxx" -- "$work/start-c")
+add "an empty C++ program (ms CPU)" "bench/start.cpp, the start of a process with the shared C++ runtime (libstdc++, libm, libgcc_s) and nothing else ($((2 * runs)) runs)" "$a"
+add "an empty C program (ms CPU)" "bench/start.c, the start of a process as the floor's, in turn with it" "$b"
+add "the shared C++ runtime's start (ms CPU)" "median of the pair-by-pair difference: part of MORVANTE's fixed work at every size above" "$d"
 
 # Status calls: every call that reads a status (fstatat, fstat, statx, stat, lstat) in
 # the page-down run on 100,000 icons, five runs each way; the table gives the least and
