@@ -35,8 +35,8 @@ trap 'rm -rf "$work"' EXIT
 
 "$cc" -O2 -static -o "$work/peak" "$root/bench/peak.c" 2>/dev/null || "$cc" -O2 -o "$work/peak" "$root/bench/peak.c"
 "$cc" -O2 -o "$work/floor" "$root/bench/floor.c"
-"$cc" -O2 -o "$work/start-c" "$root/bench/start.c"
-"$cxx" -O2 -o "$work/start-cxx" "$root/bench/start.cpp"
+"$cc" -O2 -o "$work/start-c" "$root/bench/start/empty.c"
+"$cxx" -O2 -o "$work/start-cxx" "$root/bench/start/empty.cpp"
 
 # The folders, copies of the project's sample icons, I00000.ICO on; "page3" holds only
 # I00064 to I00095, the third page of every big folder, "p96" the three pages the
@@ -179,8 +179,8 @@ done
 # The start of a process alone: what the shared C++ runtime that MORVANTE loads costs
 # beyond the start of a C program such as the floor, in every run of MORVANTE above.
 read -r a b r d < <(pair $((2 * runs)) -- "$work/start-cxx" -- "$work/start-c")
-add "an empty C++ program (ms CPU)" "bench/start.cpp, the start of a process with the shared C++ runtime (libstdc++, libm, libgcc_s) and nothing else ($((2 * runs)) runs)" "$a"
-add "an empty C program (ms CPU)" "bench/start.c, the start of a process as the floor's, in turn with it" "$b"
+add "an empty C++ program (ms CPU)" "bench/start/empty.cpp, the start of a process with the shared C++ runtime (libstdc++, libm, libgcc_s) and nothing else ($((2 * runs)) runs)" "$a"
+add "an empty C program (ms CPU)" "bench/start/empty.c, the start of a process as the floor's, in turn with it" "$b"
 add "the shared C++ runtime's start (ms CPU)" "median of the pair-by-pair difference: part of MORVANTE's fixed work at every size above" "$d"
 
 # Status calls: every call that reads a status (fstatat, fstat, statx, stat, lstat) in
