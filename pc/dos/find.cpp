@@ -121,6 +121,15 @@ Outcome Finder::Continue(Search& s, uint32_t dta) {
   if (listing->StatusesAged(now_ns, kStatusLife_ns)) listing->ForgetStatuses();
   listing->UseStatuses(now_ns);
   while (s.position < 2 + entries.size()) {
+    if (s.one_name && s.position >= 2) {
+      // A name without wildcards matches the one entry that shows under it, if any:
+      // the view's lookup finds it, so that a search for one file in a directory of
+      // 10,000 neither walks the entries before it nor, at find next, those after.
+      const DirEntry* named = listing->FindDos(s.pattern);
+      const size_t index = named == nullptr ? entries.size() : static_cast<size_t>(named - entries.data());
+      if (2 + index < s.position || index == entries.size()) break;  // none, or found already
+      s.position = 2 + index;
+    }
     const size_t at = s.position++;
     if (at < 2) {
       const Fcb11 name = NameToFcb(at == 0 ? "." : "..");

@@ -72,6 +72,17 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"AB*.IC?", 0, {"ab.ico", "abc.icx", "abc.txt", "a.ico"}, {"AB.ICO", "ABC.ICX"}},
         FindCase{"*.?", 0, {"a", "b.c", "d.ef"}, {"A", "B.C"}},
         FindCase{"ONE.ICO", 0, {"one.ico", "two.ico"}, {"ONE.ICO"}},
+        // A name without wildcards finds the one entry it names, by the same rules: a
+        // directory or a hidden entry only when asked for, an alias by its alias, none
+        // outside a root among "." and "..", and nothing when no entry shows under it.
+        FindCase{"SUB", 0x10, {"A/", "SUB/", "SUBS/", "sub.x"}, {"SUB"}},
+        FindCase{"SUB", 0, {"SUB/", "sub.x"}, {}},
+        FindCase{"LONGNA~2.ICO", 0, {"long name.ico", "long name two.ico", "LONGNA.ICO"}, {"LONGNA~2.ICO"}},
+        FindCase{"TWIN~1.ICO", 0, {"twin.ico", "TWIN.ICO", "Twin.ico"}, {"TWIN~1.ICO"}},
+        FindCase{"C:\\SUB\\ONE.ICO", 0, {"SUB/", "SUB/one.ico", "SUB/two.ico", "SUB/zz.ico"}, {"ONE.ICO"}},
+        FindCase{"~1.HID", 0x02, {".hidden", "hidden"}, {"~1.HID"}},
+        FindCase{"~1.HID", 0, {".hidden", "hidden"}, {}},
+        FindCase{"NONE.ICO", 0x16, {"one.ico", "two.ico"}, {}},
         // Too-long patterns are cut as DOS cuts them.
         FindCase{"LONGERNAME.ICON", 0, {"LONGERNA.ICO"}, {"LONGERNA.ICO"}},
         // Host names that are no DOS names show as aliases.
