@@ -51,19 +51,15 @@ void HeadlessHost::Step(int64_t us, pc::InputSink& input, const pc::FrameSource&
   // Most steps, every poll's among them, end before the next such moment (or the limit
   // of a run without a script): time moves on, and nothing else is due.
   if (us < next_stop_us_ - elapsed_us_) {
-    AdvanceUs(us);
-    elapsed_us_ += us;
+    MoveOn(us);
     if (StopRequested()) throw pc::PowerOff::Closed();
     return;
   }
   while (us > 0) {
     int64_t chunk = us;
-    if (script_) {
-      const int64_t due = next_ < script_->actions.size() ? script_->actions[next_].at_us : script_->end_us;
-      if (due > elapsed_us_) chunk = std::min(chunk, due - elapsed_us_);
-    }
-    AdvanceUs(chunk);
-    elapsed_us_ += chunk;
+    // A script's next such moment, kept up to date as its actions are applied.
+    if (script_ && next_stop_us_ > elapsed_us_) chunk = std::min(chunk, next_stop_us_ - elapsed_us_);
+    MoveOn(chunk);
     us -= chunk;
     if (StopRequested()) throw pc::PowerOff::Closed();
     ApplyDue(input, frame);
@@ -72,7 +68,10 @@ void HeadlessHost::Step(int64_t us, pc::InputSink& input, const pc::FrameSource&
 }
 
 void HeadlessHost::Sound(uint32_t, uint32_t steps) {
-  const int64_t us = static_cast<int64_t>(steps) * 2500;
+  MoveOn(static_cast<int64_t>(steps) * 2500);
+}
+
+void HeadlessHost::MoveOn(int64_t us) {
   AdvanceUs(us);
   elapsed_us_ += us;
 }

@@ -39,6 +39,8 @@ class HeadlessHost : public pc::NullHost {
 
  private:
   void Step(int64_t us, pc::InputSink& input, const pc::FrameSource& frame);
+  // Program time moves on by `us`, for the PC's clock and the run's count alike.
+  void MoveOn(int64_t us);
   // Applies the actions that are due; most polls find none, and pass by at once.
   void ApplyDue(pc::InputSink& input, const pc::FrameSource& frame) {
     if (elapsed_us_ >= next_action_us_) ApplyActions(input, frame);
